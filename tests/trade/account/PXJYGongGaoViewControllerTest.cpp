@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "AccountScreenTest.h"
+#include "platform/foundation/DateFormat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WebView.h"
+#include "shell/VKJYCommonViewUtil.h"
+#include "trade/account/PXJYGongGaoViewController.h"
+#include "trade/common/PXTradeQueryDay.h"
+#include "trade/core/TradeText.h"
+
+namespace {
+constexpr int64_t kMinuteMs = 60000;
+constexpr int64_t kHourMs = 60 * kMinuteMs;
+constexpr int kPublished = 45;
+
+using Day = PXJYGongGaoViewController::Day;
+
+// Announcements published today (in the exchange's zone and on the device's calendar), a minute
+// apart, the last one with a script in its content.
+class GongGaoTest : public AccountScreenTest {
+protected:
+    void SetUp() override {
+        // From half a day back: "now" at the exchange is then never on a day the pickers cannot
+        // reach.
+        const int64_t first = DateFormat::nowMilliseconds() - 12 * kHourMs;
+        for (int i = 1; i <= kPublished; ++i) {
+            const std::string html = i == kPublished
+                                         ? "<p>保证金<b>调整</b></p><script>document.write('已执行')"
+                                           "</script>"
+                                         : "<p>通知" + std::to_string(i) + "</p>";
+            tradeServer().ledger().publishNotice("今日公告" + std::to_string(i), html,
+                                                 first + i * kMinuteMs);
+        }
+        AccountScreenTest::SetUp();
+        screen = open<PXJYGongGaoViewController>("PXJYGongGaoViewController");
+        ASSERT_TRUE(screen);
+    }
+
+    // Steps the edited day back by one per tap on the picker's day column, above its middle.
+    void stepBack(Day day, int days) {
+        ASSERT_TRUE(driver.tap(screen->dateButton(day)));
+        driver.settle();
+        DatePicker* picker = screen->datePicker();
+        const Rect column = picker->columnRect(2);
+        const Point above{column.x + column.width / 2,
+                          column.y + column.height / 2 - DatePicker::kRowHeight};
+        for (int i = 0; i < days; ++i) {
+            driver.tapAt(picker->convertPointToWindow(above));
+            driver.settle();
+        }
+    }
+
+    void query() {
+        if (driver.isVisible(screen->basisView())) {
+            ASSERT_TRUE(driver.tapText("隐藏"));
+            driver.settle();
+        }
+        ASSERT_TRUE(driver.tapText("确  定"));
+    }
+
+    bool waitForRows(size_t count) {
+        const bool shown =
+            driver.runUntil([&] { return screen->dataList().size() == count; }, 10);
+        EXPECT_TRUE(shown) << screen->dataList().size() << " rows; alert: " << alertMessage()
+                           << "; queries sent: " << received("notice_list_query").size();
+        return shown;
+    }
+
+    void pullUp() {
+        LoadMoreTableView& table = *screen->listTableView();
+        table.setContentOffset({0, table.maximumContentOffset().y});
+        driver.drag({160, 420}, {160, 220});
+    }
+
+    std::string lastStartNum() {
+        const auto lists = received("notice_list_query");
+        return lists.empty() ? "" : reqValue(lists.back(), "STARTNUM");
+    }
+
+    PXJYGongGaoViewController* screen = nullptr;
+};
+}  // namespace
+
+TEST_F(GongGaoTest, shouldPageThroughTheAnnouncementsAndShowOneWithoutRunningItsScript) {
+    const std::string today = PXTradeQueryDay::dayText(PXTradeQueryDay::today());
+    EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedFrom)->currentTitle(), today);
+    snapshot("announcement-form");
+    stepBack(PXJYGongGaoViewController::kPublishedFrom, 2);
+    snapshot("announcement-date-panel");
+    const std::string start = screen->dateButton(PXJYGongGaoViewController::kPublishedFrom)
+                                  ->currentTitle();
+    EXPECT_EQ(start, PXTradeQueryDay::dayText(DateFormat::addingDays(
+                         PXTradeQueryDay::today(), -2, DateFormat::Zone::gmt())));
+    query();
+    ASSERT_TRUE(waitForRows(20));
+    const auto first = received("notice_list_query").at(0);
+    EXPECT_EQ(reqValue(first, "STARTNUM"), "1");
+    EXPECT_EQ(reqValue(first, "ST"), PXTradeQueryDay::requestTime(start));
+    EXPECT_EQ(reqValue(first, "ET"), PXTradeQueryDay::requestTime(today));
+    EXPECT_EQ(reqValue(first, "EFFECTIVE"), "1");
+    EXPECT_EQ(reqValue(first, "EXPIRE_ST"), "0");
+    EXPECT_EQ(reqValue(first, "TITLE"), "");
+    driver.settle();
+    EXPECT_EQ(screen->listView()->frame().x, 0);
+    EXPECT_TRUE(driver.viewWithText("今日公告45")) << "newest first";
+    snapshot("announcement-list");
+
+    pullUp();
+    ASSERT_TRUE(waitForRows(40));
+    EXPECT_EQ(lastStartNum(), "21");
+    pullUp();
+    ASSERT_TRUE(waitForRows(45));
+    EXPECT_EQ(lastStartNum(), "41");
+    pullUp();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(lastStartNum(), "46");
+    EXPECT_EQ(alertMessage(), "记录未找到");
+    answerAlert("确定");
+    EXPECT_EQ(screen->dataList().size(), 45u);
+    EXPECT_FALSE(screen->listTableView()->isLoadingMore());
+
+    screen->listTableView()->setContentOffset({0, 0});
+    ASSERT_TRUE(driver.tapRow(*screen->listTableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(driver.runUntil([&] { return screen->detailView()->frame().x == 0; }, 10));
+    const auto content = received("notice_content_query");
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(reqValue(content[0], "NOTICE_ID"),
+              TradeText::textAt(screen->dataList()[0], "ID"));
+    EXPECT_EQ(reqValue(content[0], "EFFECTIVE"), "1");
+    const std::string text = screen->webView()->plainText();
+    EXPECT_NE(text.find("保证金调整"), std::string::npos) << text;
+    EXPECT_EQ(text.find("已执行"), std::string::npos) << "the script is neither run nor shown";
+    EXPECT_EQ(text.find("document"), std::string::npos);
+    EXPECT_TRUE(driver.viewWithText("公告主题:  今日公告45"));
+    snapshot("announcement-detail");
+
+    // The panels' own back areas slide them away; the screen stays.
+    driver.tapAt({35, 42});
+    driver.settle();
+    EXPECT_EQ(screen->detailView()->frame().x, 320);
+    driver.tapAt({35, 42});
+    driver.settle();
+    EXPECT_EQ(screen->listView()->frame().x, 320);
+    EXPECT_EQ(topScreen(), screen);
+}
+
+TEST_F(GongGaoTest, shouldKeepTheListWhenANewQueryIsRefusedAndCheckRangesBeforeSending) {
+    stepBack(PXJYGongGaoViewController::kPublishedFrom, 1);
+    query();
+    ASSERT_TRUE(waitForRows(20));
+    driver.tapAt({35, 42});
+    driver.settle();
+
+    tradeServer().answerCodeNext(-9);
+    stepBack(PXJYGongGaoViewController::kPublishedFrom, 1);
+    query();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_FALSE(alertMessage().empty());
+    answerAlert("确定");
+    EXPECT_EQ(screen->dataList().size(), 20u) << "a refused query leaves the list";
+    EXPECT_EQ(screen->listTableView()->numberOfRows(0), 20);
+    EXPECT_EQ(VKJYCommonViewUtil::activityCount(), 0);
+
+    // An end before the start is refused on the phone.
+    const size_t sent = received("notice_list_query").size();
+    stepBack(PXJYGongGaoViewController::kPublishedTo, 3);
+    query();
+    EXPECT_EQ(alertMessage(), "开始日期不能在结束日期之后");
+    answerAlert("确定");
+    EXPECT_EQ(received("notice_list_query").size(), sent);
+
+    // Expired announcements: the expiry row shows and both ranges travel.
+    ASSERT_TRUE(driver.tapText("过期公告"));
+    driver.settle();
+    snapshot("announcement-expired-form");
+    query();
+    ASSERT_TRUE(driver.runUntil([&] { return received("notice_list_query").size() > sent; }, 10));
+    const auto last = received("notice_list_query").back();
+    EXPECT_EQ(reqValue(last, "EFFECTIVE"), "2");
+    EXPECT_EQ(reqValue(last, "EXPIRE_ST"),
+              PXTradeQueryDay::requestTime(PXTradeQueryDay::dayText(PXTradeQueryDay::today())));
+}
