@@ -4,6 +4,11 @@
 // process (in-process tests call SimExchange directly). Every route is a POST with query
 // parameters and answers "ok" or 400 with the reason:
 //   /control/advance?ms=N                         move the clock forward
+//   /control/work?ms=N                            every line of the quote, directory and trading
+//                                                 services works N ms of real time on each
+//                                                 request before routing it, as a loaded machine
+//                                                 would (0: none); not a hold: paced time stands
+//                                                 still meanwhile
 //   /control/quote/expire?server=I                end the server's sessions
 //   /control/quote/line?server=I&line=L&state=S   S: refuse, late (with &delayMs=N) or normal
 //   /control/quote/malform?server=I&protocol=P&kind=K   K: short-head, cut-body, extra-byte
