@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "sim/core/SimExchange.h"
+#include "support/TestClock.h"
 
 // Starts the simulated exchange in-process for each test: seed 1, manual clock from
-// 2026-12-04 14:30 (UTC+8), every line on a free loopback port. Stopped after the test.
+// 2026-12-04 14:30 (UTC+8), every line on a free loopback port. Stopped after the test. Time runs
+// at the wall clock's pace and stands still while a request is on its way, so that the client's
+// refresh ticks and time-outs meet the exchange's answers in the same order on any machine.
 class SimExchangeFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -16,5 +19,6 @@ protected:
     SimExchange& sim() { return *m_sim; }
 
 private:
+    TestClock m_clock{TestClock::kWallPace};
     std::unique_ptr<SimExchange> m_sim;
 };

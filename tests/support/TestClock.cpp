@@ -3,10 +3,10 @@
 #include "platform/foundation/Timer.h"
 
 // Timer's scale is the paced clock's, which the simulator's clock reads too.
-TestClock::TestClock(double scale) : m_before(Timer::timeScale()) {
-    Timer::setTimeScale(scale);
+TestClock::TestClock(double scale) : m_before(Timer::timeScale()), m_pacedBefore(Timer::isPaced()) {
+    Timer::setTimeScale(scale, true);
 }
 
 TestClock::~TestClock() {
-    Timer::setTimeScale(m_before);
+    Timer::setTimeScale(m_before, m_pacedBefore);
 }

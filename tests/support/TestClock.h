@@ -1,9 +1,10 @@
 #pragma once
 
-// Runs time under test faster than the wall clock, for as long as the object lives: the client's
-// clock (Timer::now()), its timers, the spans RunLoop::runFor lets pass and the network's
-// time-outs, and the simulator's time (its real-time clock, the lines' delays, held answers), in
-// process and in the processes SimProcess starts, all on one paced clock (PacedTime).
+// Paces time under test, as a rule faster than the wall clock, for as long as the object lives:
+// the client's clock (Timer::now()), its timers, the spans RunLoop::runFor lets pass and the
+// network's time-outs, and the simulator's time (its real-time clock, the lines' delays, held
+// answers), in process and in the processes SimProcess starts, all on one paced clock
+// (PacedTime).
 // The rule that makes a verdict independent of the machine's speed: time stands still while a
 // request of the client is on its way to the exchange or being worked on by it, and runs while
 // nothing is, or while the exchange holds an answer on purpose (a held answer, a slow line's
@@ -38,6 +39,9 @@ class TestClock {
 public:
     // How many times as fast as the wall clock the screen suites and the exerciser run.
     static constexpr double kScale = 4;
+    // For suites whose timers tick too often to leave the client's own work room at kScale: the
+    // wall clock's pace, the rule above holding all the same.
+    static constexpr double kWallPace = 1;
 
     explicit TestClock(double scale = kScale);
     ~TestClock();
@@ -46,4 +50,5 @@ public:
 
 private:
     double m_before;
+    bool m_pacedBefore;
 };

@@ -25,8 +25,8 @@ double wallClockNow() {
         .count();
 }
 
-// Timer::now() at a scale other than 1: the wall clock when the scale was set, moved on by the
-// paced clock since.
+// Timer::now() while time is paced: the wall clock when the pace was set, moved on by the paced
+// clock since.
 struct Pace {
     double wallAtStart = 0;
     double pacedAtStart = 0;
@@ -189,21 +189,25 @@ bool Timer::repeats() const {
 }
 
 double Timer::now() {
-    if (PacedTime::scale() == 1) {
+    if (!PacedTime::paced()) {
         return wallClockNow();
     }
     const Pace p = currentPace();
     return p.wallAtStart + (PacedTime::seconds() - p.pacedAtStart);
 }
 
-void Timer::setTimeScale(double scale) {
+void Timer::setTimeScale(double scale, bool paced) {
     std::lock_guard lock(paceMutex());
-    PacedTime::setScale(scale);
+    PacedTime::setScale(scale, paced);
     pace() = Pace{wallClockNow(), PacedTime::seconds()};
 }
 
 double Timer::timeScale() {
     return PacedTime::scale();
+}
+
+bool Timer::isPaced() {
+    return PacedTime::paced();
 }
 
 double Timer::distantFuture() {

@@ -8,9 +8,10 @@
 // Owned by its creator through the unique_ptr that scheduledTimer returns: dropping it stops the
 // timer, and doing so from inside its own action is safe. Main thread only.
 // Dates are seconds since 1970; distantFuture() pauses a timer, now() or later resumes it.
-// now() is the wall clock unless a test runs time faster (setTimeScale): then now() and every
-// timer follow the paced clock (PacedTime), which also stands still while a request is on its way
-// to the exchange; the spans RunLoop::runFor lets pass and the network's time-outs keep to it too.
+// now() is the wall clock unless a test paces time (setTimeScale): then now() and every timer
+// follow the paced clock (PacedTime), which may run faster and stands still while a request is on
+// its way to the exchange; the spans RunLoop::runFor lets pass and the network's time-outs keep to
+// it too.
 class Timer {
 public:
     using Action = std::function<void()>;
@@ -37,10 +38,12 @@ public:
     static double distantFuture();
 
     // From now on the clock runs `scale` times as fast as the wall clock while it runs, starting
-    // from the wall clock's present; 1 is real time. For tests, between cases: a timer already
-    // scheduled fires when the paced clock reaches its date. Any thread.
-    static void setTimeScale(double scale);
+    // from the wall clock's present; 1 is real time, paced only when `paced` says so. For tests,
+    // between cases: a timer already scheduled fires when the paced clock reaches its date. Any
+    // thread.
+    static void setTimeScale(double scale, bool paced = false);
     static double timeScale();
+    static bool isPaced();
 
 private:
     struct Impl;

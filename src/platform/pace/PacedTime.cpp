@@ -28,6 +28,7 @@ int64_t steadyNs() {
 struct State {
     std::atomic<int> locked{0};
     double scale = 1;
+    bool pacing = false;  // whether the rule holds: a test paces time
     int64_t originNs = 0;  // when the scale was last set
     double pacedAtOrigin = 0;
     double runningAtOrigin = 0;
@@ -66,7 +67,7 @@ struct State {
 
     // Starts, goes on with or ends a still span as the counts now say.
     void settle(int64_t now) {
-        const bool stand = scale != 1 && travelling > held;
+        const bool stand = pacing && travelling > held;
         if (stand && stillSinceNs == 0) {
             stillSinceNs = now;
             spanStillNs = 0;
@@ -136,6 +137,7 @@ void share() {
     own->lock();
     new (shared) State;
     shared->scale = own->scale;
+    shared->pacing = own->pacing;
     shared->originNs = own->originNs;
     shared->pacedAtOrigin = own->pacedAtOrigin;
     shared->runningAtOrigin = own->runningAtOrigin;
@@ -159,18 +161,20 @@ double PacedTime::runningSeconds() {
     return withState([](State& state, int64_t now) { return state.running(now); });
 }
 
-void PacedTime::setScale(double scale) {
+void PacedTime::setScale(double scale, bool paced) {
     scale = scale > 0 ? scale : 1;
-    if (scale != 1) {
+    paced = paced || scale != 1;
+    if (paced) {
         share();
     }
-    withState([scale](State& state, int64_t now) {
+    withState([scale, paced](State& state, int64_t now) {
         state.pacedAtOrigin = state.paced(now);
         state.runningAtOrigin = state.running(now);
         state.originNs = now;
         state.stillDoneNs = 0;
         state.stillSinceNs = 0;
         state.scale = scale;
+        state.pacing = paced;
         state.settle(now);
         return 0;
     });
@@ -180,12 +184,16 @@ double PacedTime::scale() {
     return withState([](State& state, int64_t) { return state.scale; });
 }
 
+bool PacedTime::paced() {
+    return withState([](State& state, int64_t) { return state.pacing; });
+}
+
 bool PacedTime::still() {
     return withState([](State& state, int64_t now) { return state.standing(now); });
 }
 
 std::string PacedTime::sharedPath() {
-    if (scale() == 1) {
+    if (!paced()) {
         return {};
     }
     std::shared_lock moving(g_moving);

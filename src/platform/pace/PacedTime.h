@@ -8,7 +8,7 @@
 // worked on by it, and runs only while nothing is, or while the exchange holds its answers on
 // purpose (a held answer, a slow line's delay, a time-out scenario). A timer and an answer so
 // meet in the same order whatever the machine's load.
-// Outside tests the scale is 1: the clock is the steady clock, and nothing stands still.
+// Outside tests time is not paced: the clock is the steady clock, and nothing stands still.
 // The state lives in memory that a simulator in another process can share (sharedPath, join),
 // so that its requests, holds and time are the same as the test's. Any thread.
 class PacedTime {
@@ -25,10 +25,13 @@ public:
     // Real seconds in which time was not standing still, from an arbitrary start: the measure of
     // a guard against a hang, which must not run out while the exchange is slow to answer.
     static double runningSeconds();
-    // How many times as fast as the wall clock time runs while it runs; 1 ends the pacing.
-    // Between cases: the paced clock goes on from where it stands.
-    static void setScale(double scale);
+    // How many times as fast as the wall clock time runs while it runs, and whether it is paced:
+    // at any scale but 1 it is; at 1 only when `paced` asks (a test at the wall clock's pace,
+    // which keeps the rule all the same). Between cases: the paced clock goes on from where it
+    // stands.
+    static void setScale(double scale, bool paced = false);
     static double scale();
+    static bool paced();
     // Whether time stands still now.
     static bool still();
 

@@ -49,6 +49,13 @@ protected:
         module().setTradeLogin(true);
         module().PXJYData().tradeSession()->JYsessionID = "S-1";
     }
+    // Logged in with neither tick running: a case that beats by hand and counts all it sees
+    // must not meet a tick that the client's own slow work let come due.
+    void logInWithoutTicks() {
+        logIn();
+        timers().stopJYHeartTimer();
+        timers().stopJYRefreshTimer();
+    }
     // One heartbeat tick and its reply handled.
     void beat() {
         const size_t before = m_log.count("Heartbeat");
@@ -113,7 +120,7 @@ TEST_F(PXTradeTimerMangerTest, shouldPostListingNotificationsOnlyWhenTheTimesGro
 }
 
 TEST_F(PXTradeTimerMangerTest, shouldAnnounceDealsAndANewAnnouncementAndRequery) {
-    logIn();
+    logInWithoutTicks();
     addCommodity("AG", "1", "10", "白银");
     addCommodity("CU", "1", "10", "铜");
     timers().setTransactionReporting({{"GB_ID", "9"}});
@@ -323,7 +330,7 @@ TEST_F(PXTradeTimerMangerTest, shouldKeepTheNewerHoldingsWhenAnOlderRequeryAnswe
 }
 
 TEST_F(PXTradeTimerMangerTest, shouldLetAHeartbeatAnsweredAfterTheLogoutChangeNothing) {
-    logIn();
+    logInWithoutTicks();
     module().PXJYData().tradeSession()->JYsessionID = "S-7";
     addCommodity("AG", "1", "10", "白银");
     auto release = std::make_shared<std::promise<void>>();
@@ -370,7 +377,7 @@ TEST_F(PXTradeTimerMangerTest, shouldSendNoQueuedBeatOnceTheIdleLogOutEndedTheSe
 }
 
 TEST_F(PXTradeTimerMangerTest, shouldStayQuietUnderPromptTypeOneButStillRequery) {
-    logIn();
+    logInWithoutTicks();
     setDefault("PromptType", "1");
     heartbeatReplies({"{\"ret\":0,\"NT\":\"1\",\"data\":[{\"CMOID\":\"AG\",\"QT\":2}]}"});
     beat();
@@ -385,7 +392,7 @@ TEST_F(PXTradeTimerMangerTest, shouldStayQuietUnderPromptTypeOneButStillRequery)
 }
 
 TEST_F(PXTradeTimerMangerTest, shouldIgnoreFailedHeartbeats) {
-    logIn();
+    logInWithoutTicks();
     heartbeatReplies({"{\"ret\":5,\"msg\":\"x\"}"});
     timers().shuaXinChengJiaoHuiBao();
     EXPECT_FALSE(runFor(0.5, [&] { return !m_log.names.empty(); }));

@@ -13,6 +13,7 @@
 #include "TradeTestHost.h"
 #include "quote/VKJYHangQingDataClass.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 #include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeNetworkManger.h"
 
@@ -61,6 +62,9 @@ protected:
     void addCommodity(const std::string& code, const std::string& mode = "1",
                       const std::string& unit = "10", const std::string& name = "");
 
+    // First in, last out: the module's timers and the server's holds all run on it. The refresh
+    // and heartbeat timers tick every second or two, so at the wall clock's pace.
+    TestClock m_clock{TestClock::kWallPace};
     TempHome m_home;
     TradeScriptServer m_server;
     TradeTestHost m_host;
