@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/pace/PacedTime.h"
 
 namespace {
@@ -247,6 +248,8 @@ void HttpExchange::onTimeout() {
 }
 
 void HttpExchange::onFinished() {
+    // A worker holds its answer before the request leaves its road, so time never runs between.
+    GlobalQueue::answerInHand();
     HttpResponse response = responseFrom(*m_reply, m_timedOut);
     release();
     // Last step: `done` may destroy this exchange.
