@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,8 @@ TEST_F(SimControlRoutesTest, shouldWorkOnEachRequestOfEveryServiceInRealTimeWhil
     EXPECT_EQ(post("/control/work?ms=300"), "200 ok");
     for (SimHttpLine* line : {&sim().quoteServer(1).line(1), &sim().directory().line(0),
                               &sim().trade().server(0).line(1)}) {
+        // Counted as the paced client counts its request, so that only the line can let time run.
+        PacedTime::Travel travel;
         const auto start = std::chrono::steady_clock::now();
         const double pacedStart = PacedTime::seconds();
         ASSERT_TRUE(httplib::Client(line->baseUrl()).Get("/"));
@@ -194,10 +197,12 @@ TEST_F(SimControlRoutesTest, shouldServeEachCodesLivePriceAsTheQuoteSideHasIt) {
 TEST_F(SimControlRoutesTest, shouldRefuseALineWhoseHeartbeatIsHeldWhileTimeRuns) {
     TestClock clock(20);
     SimTradeServer& trade = sim().trade().server(0);
+    // As the paced client counts its heartbeat, from before the swap is armed: time stands still
+    // until the beat is held, however late its thread starts, so the swap cannot lapse first.
+    auto travel = std::make_unique<PacedTime::Travel>();
     trade.beatSwap().arm({});
-    auto beat = std::async(std::launch::async, [&] {
-        // As the paced client counts its heartbeat.
-        PacedTime::Travel travel;
+    auto beat = std::async(std::launch::async, [&, travel = std::move(travel)]() mutable {
+        const auto travelling = std::move(travel);
         httplib::Client client(trade.lineBase(0));
         client.set_read_timeout(60);
         return static_cast<bool>(client.Post("/trade?req=SYS_TIME_QUERY", "{}", "text/plain"));

@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -30,6 +32,19 @@ public:
     SilentConnection(const SilentConnection&) = delete;
     SilentConnection& operator=(const SilentConnection&) = delete;
     bool connected() const { return m_connected; }
+
+    int localPort() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        const bool named = ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        return named ? ntohs(address.sin_port) : -1;
+    }
+    // Neither answered nor closed by the line: nothing to read, and no end.
+    bool untouched() const {
+        char next = 0;
+        return ::recv(m_fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
+               (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
 
 private:
     int m_fd;
@@ -110,6 +125,8 @@ TEST_F(SimLineTest, shouldKeepItsPortThroughRefusingAndServingAgainWhileARivalTr
     EXPECT_EQ(line.port(), port);
 }
 
+// Judged by what the line did to the silent connections, not by how soon the answer came: a line
+// starved by them answers only once it has given up on some of them at its idle time-out.
 TEST_F(SimLineTest, shouldAnswerOthersWhileManyConnectionsSendNothing) {
     std::vector<std::unique_ptr<SilentConnection>> silent;
     const int port = std::stoi(sim().analytics().baseUrl(0).substr(17));
@@ -117,12 +134,22 @@ TEST_F(SimLineTest, shouldAnswerOthersWhileManyConnectionsSendNothing) {
         silent.push_back(std::make_unique<SilentConnection>(port));
         ASSERT_TRUE(silent.back()->connected());
     }
+    // Until the line has accepted the last of them, and so every one before it (the listen queue
+    // is first in, first out): the request below then meets a line that has taken them all.
+    const SilentConnection& last = *silent.back();
+    while (SimHttpLine::connectionSocket(port, last.localPort()) < 0 && last.untouched()) {
+        std::this_thread::yield();
+    }
     httplib::Client client(sim().analytics().baseUrl(0));
-    // Well under the line's read time-out, which a starved line would wait out first.
-    client.set_read_timeout(2, 0);
+    // A guard against a hang only.
+    client.set_read_timeout(30, 0);
     auto answer = client.Post("/check_config_update", "content=", "text/plain");
     ASSERT_TRUE(answer) << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
+    const auto givenUp = std::count_if(silent.begin(), silent.end(), [](const auto& connection) {
+        return !connection->untouched();
+    });
+    EXPECT_EQ(givenUp, 0) << "silent connections the line answered or closed before it answered";
 }
 
 TEST_F(SimLineTest, shouldKeepOnlyRecentAnalyticsRequestsButCountThemAll) {

@@ -1,10 +1,23 @@
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
+#include "platform/pace/PacedTime.h"
 #include "sim/TradeSimFixture.h"
+#include "support/TestClock.h"
 
 namespace {
 const char* const kEastAccount = "100000000000001";
+
+// Until time has run since the answers before. The line counts its work on a request until it has
+// closed the connection, which may outlast the client's read of the answer; with no crossing
+// allowance, what the client sends next must come after that answer in time that ran.
+void untilTimeRuns() {
+    const double before = PacedTime::runningSeconds();
+    while (PacedTime::runningSeconds() <= before) {
+        std::this_thread::yield();
+    }
+}
 }  // namespace
 
 TEST(TradeClientTokenTest, shouldMatchTheDocumentsWorkedExample) {
@@ -115,17 +128,24 @@ TEST_F(TradeSimTest, shouldEndTheSessionOnLogoffAndOnASecondLogin) {
 }
 
 TEST_F(TradeSimTest, shouldCountRequestsOfASessionTheClientWasToldHadEnded) {
+    // The crossing allowance is measured in time that ran, which stands still while a request
+    // of the client is on its way: as the paced client counts them, the test counts its own.
+    TestClock clock(TestClock::kWallPace);
     auto status = [this] {
         auto reply = httplib::Client(m_exchange->controlUrl()).Get("/control/trade/status");
         const std::string body = reply ? reply->body : "";
         return body.substr(std::min(body.find("ended-session"), body.size()));
     };
     TradeClient trade = loggedIn(kAlice);
-    EXPECT_EQ(trade.session("/trade", "logoff", {}).retcode(), 0);
-    // Sent before the logoff's answer was read: forgiven.
-    EXPECT_EQ(trade.session("/trade", "firm_info", {}).retcode(), 1004);
+    {
+        // Sent before the logoff's answer was read: the two on their way together, forgiven.
+        PacedTime::Travel travel;
+        EXPECT_EQ(trade.session("/trade", "logoff", {}).retcode(), 0);
+        EXPECT_EQ(trade.session("/trade", "firm_info", {}).retcode(), 1004);
+    }
     EXPECT_EQ(status(), "ended-session requests 0\n");
     server().setCrossingMs(0);
+    untilTimeRuns();
     EXPECT_EQ(trade.heartbeat({{"curlogon", "0"}}).json["ret"], 1004);
     EXPECT_EQ(
         trade.call("/trade", "holding_query", {{"USER_ID", kAlice}, {"SESSION_ID", ""}}).retcode(),
@@ -134,6 +154,7 @@ TEST_F(TradeSimTest, shouldCountRequestsOfASessionTheClientWasToldHadEnded) {
     server().ledger().logonElsewhere(kAlice);
     // The first refusal tells the client; only what follows it counts.
     EXPECT_EQ(again.session("/funds", "money_userinfo_query", {}).retcode(), 1004);
+    untilTimeRuns();
     EXPECT_EQ(again.session("/trade", "order_x", {}).retcode(), 1004);
     EXPECT_EQ(status(),
               "ended-session requests 3: 01/02 SYS_TIME_QUERY 01/02 holding_query "
@@ -143,14 +164,25 @@ TEST_F(TradeSimTest, shouldCountRequestsOfASessionTheClientWasToldHadEnded) {
 // An answer given while the client's thread was held by its tester is read once it runs again:
 // what crosses it is judged from then.
 TEST_F(TradeSimTest, shouldJudgeTheCrossingFromWhenAHeldClientRunsAgain) {
+    // The crossing allowance is measured in time that ran: see the case above.
+    TestClock clock(TestClock::kWallPace);
     TradeClient trade = loggedIn(kAlice);
     server().setCrossingMs(1000);
     EXPECT_EQ(trade.session("/trade", "logoff", {}).retcode(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // Held past the allowance in time that ran, which a plain sleep may fall short of while the
+    // line still closes the logoff's connection.
+    const double held = PacedTime::runningSeconds();
+    while (PacedTime::runningSeconds() - held < 1.1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(trade.session("/trade", "firm_info", {}).retcode(), 1004);
     EXPECT_EQ(server().ledger().endedSessionRequests(), 1);
-    server().ledger().clientResumed();
-    EXPECT_EQ(trade.session("/trade", "holding_query", {}).retcode(), 1004);
+    {
+        // On its way from before the client runs again until its answer is read.
+        PacedTime::Travel travel;
+        server().ledger().clientResumed();
+        EXPECT_EQ(trade.session("/trade", "holding_query", {}).retcode(), 1004);
+    }
     EXPECT_EQ(server().ledger().endedSessionRequests(), 1) << "read only now: it crossed";
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <latch>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -238,6 +240,12 @@ TEST_F(TradeParallelServiceTest, shouldKeepEveryAccountReconciledWhileManyTradeA
         traders.push_back(&trade);
     }
 
+    // The price moves once for each step a trader takes, so that it moves under the traders
+    // however fast or slowly the ledger serves them.
+    const int allSteps = static_cast<int>(traders.size()) * kSteps;
+    std::mutex stepLock;
+    std::condition_variable stepTaken;
+    int stepsTaken = 0;
     std::latch start(static_cast<std::ptrdiff_t>(traders.size()) + 1);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < traders.size(); ++i) {
@@ -289,18 +297,27 @@ TEST_F(TradeParallelServiceTest, shouldKeepEveryAccountReconciledWhileManyTradeA
                         trade.session("/funds", "money_transfer",
                                       pick(2) == 0 ? deposit("300") : withdrawal("200"));
                 }
+                {
+                    std::lock_guard lock(stepLock);
+                    ++stepsTaken;
+                }
+                stepTaken.notify_one();
             }
         });
     }
-    // Prices move under the traders, so conditional orders fill and stops fire as they go;
-    // the clock moves five minutes in all, far from the sessions' idle limit.
+    // Prices move under the traders, so conditional orders fill and stops fire as they go: each
+    // move waits for a step of its own, so the price moves after every order placed. The clock
+    // moves under five minutes in all, far from the sessions' idle limit.
     threads.emplace_back([&] {
         std::mt19937 random(99);
         start.arrive_and_wait();
-        for (int move = 0; move < 300; ++move) {
+        for (int move = 0; move < allSteps; ++move) {
+            {
+                std::unique_lock lock(stepLock);
+                stepTaken.wait(lock, [&] { return stepsTaken > move; });
+            }
             movePrice("AU", static_cast<int64_t>(random() % 31) - 15);
-            m_exchange->clock().advance(1000);
-            std::this_thread::yield();
+            m_exchange->clock().advance(600);
         }
     });
     for (auto& thread : threads) {

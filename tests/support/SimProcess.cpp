@@ -19,6 +19,9 @@
 
 namespace {
 constexpr int64_t kStartMs = 1796365800000;  // 2026-12-04 06:30 UTC, 14:30 in UTC+8
+// A guard against a hang only: a control request that halts a line waits for the line's open
+// connections, which a loaded machine is slow to close.
+constexpr int kControlTimeoutSeconds = 60;
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -175,16 +178,16 @@ void SimProcess::stop() {
 
 SimProcess::Reply SimProcess::post(const std::string& pathAndQuery) {
     httplib::Client client(m_control);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(5);
+    client.set_connection_timeout(kControlTimeoutSeconds);
+    client.set_read_timeout(kControlTimeoutSeconds);
     auto result = client.Post(pathAndQuery);
     return result ? Reply{result->status, result->body} : Reply{};
 }
 
 SimProcess::Reply SimProcess::get(const std::string& pathAndQuery) {
     httplib::Client client(m_control);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(5);
+    client.set_connection_timeout(kControlTimeoutSeconds);
+    client.set_read_timeout(kControlTimeoutSeconds);
     auto result = client.Get(pathAndQuery);
     return result ? Reply{result->status, result->body} : Reply{};
 }

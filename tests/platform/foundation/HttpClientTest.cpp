@@ -305,8 +305,11 @@ TEST_F(HttpClientTest, shouldCancelOnlyTheRequestsStillWaitingOnTheDevice) {
     for (int i = 0; i < kSent; ++i) {
         ids.push_back(client.send(post, [&](const HttpResponse&) { ++answers; }));
     }
-    ASSERT_TRUE(RunLoop::runUntil([&] { return m_slowArrived.arrived() > 0; }, kDeadline));
-    // Whatever the device lets through at once has reached the server.
+    // Qt opens six connections to a host; a loaded machine is slow to bring all six requests
+    // over, so wait for them rather than for a span.
+    constexpr int kConnectionsPerHost = 6;
+    ASSERT_TRUE(RunLoop::runUntil(
+        [&] { return m_slowArrived.arrived() >= kConnectionsPerHost; }, kDeadline));
     EXPECT_FALSE(RunLoop::runFor(0.5, [&] { return m_slowArrived.arrived() >= kSent; }));
     const int onTheLine = m_slowArrived.arrived();
     int cancelled = 0;
@@ -532,13 +535,15 @@ TEST_F(HttpClientTest, shouldHoldTestTimeStillWhileAWorkerHandlesItsAnswer) {
 TEST_F(HttpClientTest, shouldHoldTestTimeStillFromAWorksPostToItsRequest) {
     TestClock clock(20);
     std::vector<std::string> order;
-    auto timer = Timer::scheduledTimer(1, false, [&] { order.push_back("timer"); });
+    // Posted first: from the post on time stands still, so the timer's date is not moved by how
+    // long the main thread takes to get to it.
     GlobalQueue::post([&order, request = get("/hello")] {
         // 300 ms before the request leaves: 6 s on a clock twenty times as fast.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         HttpClient::sendSynchronously(request);
         MainQueue::post([&order] { order.push_back("answer"); });
     });
+    auto timer = Timer::scheduledTimer(1, false, [&] { order.push_back("timer"); });
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
 }

@@ -6,6 +6,7 @@
 #include "AccountScreenTest.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Font.h"
+#include "platform/pace/PacedTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -96,6 +97,9 @@ protected:
     }
     // None does for several heartbeat periods.
     bool beatsRest(SimTradeServer& server) {
+        // A beat that left before the ticks stopped is no new one: counted once it landed (a
+        // request the exchange holds on purpose does not keep time still).
+        driver.runUntil([] { return !PacedTime::still(); }, 10);
         const size_t beats = beatSessions(server).size();
         return !driver.runFor(5, [&] { return beatSessions(server).size() > beats; });
     }
