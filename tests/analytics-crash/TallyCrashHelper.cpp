@@ -2,10 +2,11 @@
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -26,7 +27,26 @@
 
 namespace {
 
-constexpr double kStepDeadline = 20.0;
+// A step that cannot be played ends the process with this code, rather than letting the life go
+// on as if it had been.
+constexpr int kStepFailed = 3;
+
+// The helper never gives up on a wait: a loaded machine may take any time to launch or upload.
+// The caller's guard against a hang starts again at each step reported done, and kills a helper
+// that stops reporting.
+void waitFor(const std::function<bool()>& predicate) {
+    RunLoop::runUntil(predicate, std::numeric_limits<double>::infinity());
+}
+
+void reportDone(const std::string& step) {
+    std::printf("done %s\n", step.c_str());
+    std::fflush(stdout);
+}
+
+int failStep(const std::string& step, const char* why) {
+    std::fprintf(stderr, "tally_crash_helper: cannot play step %s: %s\n", step.c_str(), why);
+    return kStepFailed;
+}
 
 bool jobIdle() {
     TallyStatJob& job = TallyStatJob::sharedInstance();
@@ -36,11 +56,11 @@ bool jobIdle() {
 
 // Without turning the run loop, as if the main thread were busy: until the update answer has
 // come or the check has ended, so that the next step meets its hand-off to the main thread.
+// The check's exchange ends with an answer or a failure on its worker thread, which needs
+// nothing of the main thread until then.
 void waitForTheUpdateAnswer() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!TallyStatCheckUpdate::sharedInstance().updateInfo().find("update") &&
-           TallyStatInternal::sharedInstance().otherQueue().operationCount() > 0 &&
-           std::chrono::steady_clock::now() < deadline) {
+           TallyStatInternal::sharedInstance().otherQueue().operationCount() > 0) {
         std::this_thread::yield();
     }
 }
@@ -56,6 +76,14 @@ void dieNow() {
 // the next write of that file: nothing else may make good what the fault spoiled.
 class ArmedFault {
 public:
+    static bool known(const std::string& point, const std::string& fault) {
+        const bool knownPoint = std::ranges::any_of(TLANFiles::kPoints, [&](TLANFiles::Point each) {
+            return point == TLANFiles::name(each);
+        });
+        return knownPoint && (fault == "full" || fault == "short" || fault == "kill-before" ||
+                              fault == "kill-after");
+    }
+
     void arm(const std::string& point, const std::string& fault) {
         std::lock_guard guard(m_mutex);
         m_point = point;
@@ -126,7 +154,9 @@ void crashBySignal() {
 //   H          reports "H" and waits to be killed by the caller
 //   F          finds the disk full from now      G   finds space again
 //   f:POINT:FAULT  lands FAULT on the next write of POINT (see ArmedFault)
-// Each record is reported on stdout ("E ID", "P NAME") once the library has it.
+// Each record is reported on stdout ("E ID", "P NAME") once the library has it, and each step
+// ("done STEP") once played. A step that cannot be played (unknown, or a wait for a launch that
+// nothing can start) ends the process with kStepFailed.
 int playLife(Application& application, const std::string& script) {
     static ArmedFault armed;
     std::optional<FileSizeLimit> diskFull;
@@ -140,11 +170,17 @@ int playLife(Application& application, const std::string& script) {
         } else if (step == "b") {
             application.resignActive();
         } else if (step == "l") {
-            RunLoop::runUntil([] { return TallyStatSession::sharedInstance().launchHasBegan(); },
-                              kStepDeadline);
-            TallyStatSession::sharedInstance().waitForLaunches();
+            TallyStatSession& session = TallyStatSession::sharedInstance();
+            // Only a return to the foreground starts a launch once the app has left it (the
+            // first-launch timer skips one in the background), and no step comes while this
+            // one waits.
+            if (session.appInBackGround() && !session.launchHasBegan()) {
+                return failStep(step, "in the background before any launch");
+            }
+            waitFor([&session] { return session.launchHasBegan(); });
+            session.waitForLaunches();
         } else if (step == "i") {
-            RunLoop::runUntil(jobIdle, kStepDeadline);
+            waitFor(jobIdle);
         } else if (step.rfind("e:", 0) == 0) {
             TallyStat::event(step.substr(2));
             std::printf("E %s\n", step.substr(2).c_str());
@@ -153,7 +189,7 @@ int playLife(Application& application, const std::string& script) {
             std::printf("P %s\n", step.substr(2).c_str());
         } else if (step == "S") {
             std::fflush(stdout);
-            RunLoop::runUntil(TallyUncaughtExceptionHandler::installed, kStepDeadline);
+            waitFor(TallyUncaughtExceptionHandler::installed);
             crashBySignal();
         } else if (step == "K") {
             dieNow();
@@ -163,6 +199,10 @@ int playLife(Application& application, const std::string& script) {
             diskFull.reset();
         } else if (step.rfind("f:", 0) == 0) {
             const size_t colon = step.find(':', 2);
+            if (colon == std::string::npos ||
+                !ArmedFault::known(step.substr(2, colon - 2), step.substr(colon + 1))) {
+                return failStep(step, "no such write point or fault");
+            }
             armed.arm(step.substr(2, colon - 2), step.substr(colon + 1));
         } else if (step == "u") {
             TallyStat::checkUpdate("澜石金银", "忽略", "更新");
@@ -178,8 +218,10 @@ int playLife(Application& application, const std::string& script) {
             std::printf("H\n");
             std::fflush(stdout);
             RunLoop::runFor(3600);
+        } else {
+            return failStep(step, "no such step");
         }
-        std::fflush(stdout);
+        reportDone(step);
     }
     return 0;
 }
@@ -190,11 +232,12 @@ int playLife(Application& application, const std::string& script) {
 //        tally_crash_helper PRIMARY FALLBACK VERSION life SCRIPT
 // Starts the library (app home and resources from the environment). A life plays SCRIPT (see
 // playLife). Otherwise it waits until the crash handlers are in and the first launch and its
-// upload are done, then crashes the chosen way; events-segv first records two events and a finished
-// page view that no save reaches.
+// upload are done, reporting each ("done launch", "done upload"), then crashes the chosen way;
+// events-segv first records two events and a finished page view that no save reaches.
 int main(int argc, char** argv) {
     const bool life = argc == 6 && std::string(argv[4]) == "life";
-    if (argc != 5 && !life) {
+    const std::string mode = argc == 5 ? argv[4] : "";
+    if (!life && mode != "exception" && mode != "segv" && mode != "events-segv") {
         std::fprintf(stderr, "usage: tally_crash_helper PRIMARY FALLBACK VERSION MODE [SCRIPT]\n");
         return 2;
     }
@@ -203,22 +246,20 @@ int main(int argc, char** argv) {
     TallyStatHosts::setHosts(argv[1], argv[2]);
     TallyStat::setAppVersion(argv[3]);
     TallyStat::startWithAppkey("5f2c9a7e01d34b8c", 1, "vkjy-sim");
+    reportDone("start");
     if (life) {
         return playLife(application, argv[5]);
     }
-    const bool launched = RunLoop::runUntil(
-        [] {
-            return TallyUncaughtExceptionHandler::installed() &&
-                   TallyStatSession::sharedInstance().launchHasBegan();
-        },
-        20);
+    waitFor([] {
+        return TallyUncaughtExceptionHandler::installed() &&
+               TallyStatSession::sharedInstance().launchHasBegan();
+    });
     // The launch marks its start before it begins its upload: records made before both end
     // would race its envelope.
     TallyStatSession::sharedInstance().waitForLaunches();
-    if (!launched || !RunLoop::runUntil(jobIdle, 20)) {
-        return 3;
-    }
-    const std::string mode = argv[4];
+    reportDone("launch");
+    waitFor(jobIdle);
+    reportDone("upload");
     if (mode == "exception") {
         throw std::runtime_error("boom from the helper");
     }

@@ -49,7 +49,9 @@ constexpr int16_t kPageMs = 2;
 constexpr int16_t kMessageId = 1;
 constexpr int16_t kEventName = 1;
 
-constexpr double kLifeDeadline = 30.0;
+// A guard against a hang only, over a span in which a helper reports no step: its start (a new
+// process under a sanitizer) or a launch may take a loaded machine many seconds.
+constexpr double kLifeDeadline = 60.0;
 constexpr const char* kUpdateReply = R"({"update":"YES","version":"3.1","path":"http://x/3.1"})";
 
 bool exitedNormally(int status) {
@@ -57,7 +59,8 @@ bool exitedNormally(int status) {
 }
 
 // One run of the helper against the rig's service and home; what it reports on stdout is read
-// through a pipe as it comes.
+// through a pipe as it comes. The helper never gives up on a wait of its own; it reports each
+// step it has played ("done STEP"), and ends with an error on one it cannot play.
 class HelperRun {
 public:
     HelperRun(TallyTestRig& rig, const std::string& version, std::vector<std::string> mode) {
@@ -107,6 +110,23 @@ public:
             ::kill(m_pid, SIGKILL);
         }
     }
+    // Turns the loop until `over` holds; whether it did. A guard against a hung helper, not a
+    // speed limit: a loaded machine plays the steps slowly, so the deadline starts again while
+    // the helper still reports them.
+    bool runUntil(TallyTestRig& rig, const std::function<bool()>& over) {
+        const auto readingOver = [&] {
+            readReady();
+            return over();
+        };
+        bool ended = false;
+        for (size_t seen = SIZE_MAX; !ended && m_lines.size() != seen;) {
+            seen = m_lines.size();
+            ended = rig.runUntil(readingOver, kLifeDeadline);
+        }
+        return ended;
+    }
+    // What it reported last, to tell where a helper stopped.
+    std::string lastReport() const { return m_lines.empty() ? "nothing" : m_lines.back(); }
     // The wait status once it has ended (-1 when it never started); all its output is read.
     int wait() {
         if (m_pid > 0 && waitpid(m_pid, &m_status, 0) == m_pid) {
@@ -122,6 +142,12 @@ public:
     const std::vector<std::string>& lines() const { return m_lines; }
 
 private:
+    void readReady() {
+        pollfd ready{m_out, POLLIN, 0};
+        if (poll(&ready, 1, 0) > 0) {
+            readOutput();
+        }
+    }
     bool readOutput() {
         char buffer[4096];
         const ssize_t got = read(m_out, buffer, sizeof buffer);
@@ -144,9 +170,14 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// Runs the helper against the rig's service and home; returns its wait status.
-int runCrashingChild(TallyTestRig& rig, const std::string& version, const std::string& mode) {
-    return HelperRun(rig, version, {mode}).wait();
+// Runs the helper against the rig's service and home; returns its wait status, or -1 (neither
+// exited nor signalled) when it hung.
+int runCrashingChild(TallyTestRig& rig, const std::string& version,
+                     const std::vector<std::string>& mode) {
+    HelperRun run(rig, version, mode);
+    const bool ended = run.runUntil(rig, [&] { return !run.running(); });
+    EXPECT_TRUE(ended) << mode.back() << " hung after " << run.lastReport();
+    return ended ? run.wait() : -1;
 }
 
 std::vector<std::string> uploadedErrors(const TallyTestRig& rig) {
@@ -177,7 +208,7 @@ void launchAgain(TallyTestRig& rig, const std::string& version) {
 
 TEST(TallyStatCrashTest, shouldUploadTheUncaughtExceptionAtTheNextLaunchOfTheSameVersion) {
     TallyTestRig rig;
-    const int status = runCrashingChild(rig, "3.0", "exception");
+    const int status = runCrashingChild(rig, "3.0", {"exception"});
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
 
@@ -223,7 +254,7 @@ TEST(TallyStatCrashTest, shouldUploadASegmentationFaultAtTheNextLaunch) {
     TallyTestRig rig;
     int status = 0;
     // Whole or not at all: a launch of another thread may look for it as it is written.
-    EXPECT_EQ(crashFileArrivals([&] { status = runCrashingChild(rig, "3.0", "segv"); }),
+    EXPECT_EQ(crashFileArrivals([&] { status = runCrashingChild(rig, "3.0", {"segv"}); }),
               (std::vector<std::string>{"renamed onto"}));
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
@@ -249,7 +280,7 @@ TEST(TallyStatCrashTest, shouldKeepACrashFileWrittenWhileTheLaunchTakesTheLastOn
     const std::string pending = TallyUncaughtExceptionHandler::pendingCrashFile();
     for (const bool leftAside : {false, true}) {
         rig.resetLibrary();
-        ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", "segv")));
+        ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", {"segv"})));
         std::optional<Bytes> last = AtomicFile::read(pending);
         ASSERT_TRUE(last);
         if (leftAside) {
@@ -278,7 +309,7 @@ TEST(TallyStatCrashTest, shouldKeepACrashFileWrittenWhileTheLaunchTakesTheLastOn
 
 TEST(TallyStatCrashTest, shouldKeepTheEventsOfAProcessKilledBySignalAndEndItsSession) {
     TallyTestRig rig;
-    const int status = runCrashingChild(rig, "3.0", "events-segv");
+    const int status = runCrashingChild(rig, "3.0", {"events-segv"});
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     // The crashed process never saved its events to the cache file.
     const std::optional<PropertyList> cache =
@@ -349,7 +380,7 @@ TEST(TallyStatCrashTest, shouldKeepTheEventsOfAProcessKilledBySignalAndEndItsSes
 
 TEST(TallyStatCrashTest, shouldSendTheCrashAndItsSessionOnceWhenKilledAsTheirFirstFormsGo) {
     TallyTestRig rig;
-    ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", "events-segv")));
+    ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", {"events-segv"})));
     // A kill after the launch journaled the crash and the session's end, before it deleted the
     // crash file, the session marker and the page-view log: the disk then holds both forms.
     std::map<std::string, Bytes> disk;
@@ -393,17 +424,17 @@ TEST(TallyStatCrashTest, shouldSendTheCrashAndItsSessionOnceWhenKilledAsTheirFir
 // A crash the disk has no room for leaves the crash file of the last one as it was.
 TEST(TallyStatCrashTest, shouldKeepTheLastCrashWhenTheNextCannotBeWritten) {
     TallyTestRig rig;
-    ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", "segv")));
-    ASSERT_TRUE(WIFSIGNALED(HelperRun(rig, "3.0", {"life", "F S"}).wait()));
+    ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", {"segv"})));
+    ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", {"life", "F S"})));
     launchAgain(rig, "3.0");
     EXPECT_EQ(uploadedErrors(rig).size(), 1u);
 }
 
 TEST(TallyStatCrashTest, shouldDropTheCrashOfAnotherVersion) {
     TallyTestRig rig;
-    const int exceptionStatus = runCrashingChild(rig, "3.0", "exception");
+    const int exceptionStatus = runCrashingChild(rig, "3.0", {"exception"});
     ASSERT_TRUE(WIFSIGNALED(exceptionStatus));
-    const int signalStatus = runCrashingChild(rig, "3.0", "segv");
+    const int signalStatus = runCrashingChild(rig, "3.0", {"segv"});
     ASSERT_TRUE(WIFSIGNALED(signalStatus));
 
     launchAgain(rig, "3.1");
@@ -440,7 +471,9 @@ void expectOnceAfterDyingDuringAnUpload(const std::string& script) {
     rig.sim().holdUploads();
     {
         HelperRun life(rig, "3.0", {"life", script});
-        ASSERT_TRUE(rig.runUntil([&] { return rig.sim().heldUploads() > 0 || !life.running(); }));
+        ASSERT_TRUE(life.runUntil(rig, [&] {
+            return rig.sim().heldUploads() > 0 || !life.running();
+        })) << life.lastReport();
         life.kill();
         // The wait reads what the life wrote: the held upload can end the loop above before
         // its report was read.
@@ -510,12 +543,15 @@ TEST(TallyStatCrashTest, shouldLeaveALiveLaunchItsFilesAndKeepItsOwnRecordsForTh
     TallyTestRig rig;
     rig.sim().holdUploads();
     HelperRun first(rig, "3.0", {"life", "e:first a l H"});
-    ASSERT_TRUE(rig.runUntil([&] { return rig.sim().heldUploads() > 0 || !first.running(); }));
+    ASSERT_TRUE(first.runUntil(rig, [&] {
+        return rig.sim().heldUploads() > 0 || !first.running();
+    })) << first.lastReport();
     const std::optional<Bytes> marker = AtomicFile::read(TLANJournal::sessionFile());
     ASSERT_TRUE(marker);
     {
         HelperRun second(rig, "3.0", {"life", "e:second a l b H"});
-        ASSERT_TRUE(rig.runUntil([&] { return second.reported("H") || !second.running(); }));
+        ASSERT_TRUE(second.runUntil(rig, [&] { return second.reported("H") || !second.running(); }))
+            << second.lastReport();
         ASSERT_TRUE(second.reported("E second"));
     }
     // The first's session is still its own, under way.
@@ -535,7 +571,7 @@ TEST(TallyStatQuitTest, shouldEndWhenQuitAsTheUpdateAnswerIsHandedToTheMainThrea
     TallyTestRig rig;
     rig.sim().setUpdateReply(kUpdateReply);
     HelperRun run(rig, "3.0", {"life", "a u w Q"});
-    ASSERT_TRUE(rig.runUntil([&] { return !run.running(); }, kLifeDeadline));
+    ASSERT_TRUE(run.runUntil(rig, [&] { return !run.running(); })) << run.lastReport();
     EXPECT_TRUE(exitedNormally(run.wait()));
 }
 
@@ -544,7 +580,7 @@ TEST(TallyStatQuitTest, shouldEndWhenQuitAsTheUpdateAnswerIsHandedToTheMainThrea
 TEST(TallyStatQuitTest, shouldEndWhenTheAppComesBackAndLeavesAfterItsQuit) {
     TallyTestRig rig;
     HelperRun run(rig, "3.0", {"life", "a l Q a b"});
-    ASSERT_TRUE(rig.runUntil([&] { return !run.running(); }, kLifeDeadline));
+    ASSERT_TRUE(run.runUntil(rig, [&] { return !run.running(); })) << run.lastReport();
     EXPECT_TRUE(exitedNormally(run.wait()));
 }
 
@@ -654,14 +690,8 @@ protected:
             }
             return !run.running();
         };
-        // A guard against a hung life, not a speed limit: a loaded machine plays its steps
-        // slowly, so the deadline starts again while the life still reports them.
-        bool ended = false;
-        for (size_t seen = SIZE_MAX; !ended && run.lines().size() != seen;) {
-            seen = run.lines().size();
-            ended = rig.runUntil(over, kLifeDeadline);
-        }
-        EXPECT_TRUE(ended) << script;
+        const bool ended = run.runUntil(rig, over);
+        EXPECT_TRUE(ended) << script << " hung after " << run.lastReport();
         if (!ended) {
             run.kill();
         }
@@ -669,6 +699,11 @@ protected:
         // A quit at any moment ends the process.
         if (script.ends_with("X") || script.ends_with("Q")) {
             EXPECT_TRUE(exitedNormally(status)) << script << " ended with " << status;
+        }
+        // A life that ends by itself has played every step: one it could not play ends it
+        // with an error.
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << script << " failed after " << run.lastReport();
         }
         for (const std::string& line : run.lines()) {
             if (line.size() > 2 && line[1] == ' ') {

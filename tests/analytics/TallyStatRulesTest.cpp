@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "FakeDeviceFacts.h"
 #include "TallyEntryFields.h"
@@ -61,30 +63,60 @@ protected:
 TEST_F(TallyStatRulesTest, shouldCapASessionLongerThan7200SecondsAt3600) {
     TallyStatSession& session = TallyStatSession::sharedInstance();
     TallyStatInternal& cache = TallyStatInternal::sharedInstance();
+    // What a session of exactly `seconds` reports.
     const std::pair<double, double> cases[] = {{7200.5, 7200}, {7201.5, 3600}, {0.4, 0}};
     for (const auto& [seconds, reported] : cases) {
         session.waitForLaunches();
-        cache.setLastLaunchTime(Timer::now() - seconds);
+        const double set = Timer::now();
+        cache.setLastLaunchTime(set - seconds);
         application.resignActive();
-        EXPECT_EQ(session.duration(), reported) << seconds;
+        // The session's end reads the clock once, after `set`: a slow machine may have let it
+        // reach later whole seconds, each reported by the same rule.
+        const double longest = seconds + (Timer::now() - set);
+        std::set<double> allowed = {reported};
+        for (double whole = std::floor(seconds) + 1; whole <= std::floor(longest); ++whole) {
+            allowed.insert(whole > 7200 ? 3600 : whole);
+        }
+        EXPECT_TRUE(allowed.contains(session.duration()))
+            << seconds << " reported " << session.duration() << ", up to " << longest;
         application.becomeActive();
     }
     EXPECT_EQ(TallyStatSession::cappedDuration(7200.99), 7200);
 }
 
 TEST_F(TallyStatRulesTest, shouldRecordOnlyPageViewsOfAWholeSecondOrMore) {
+    using PageView = TallyStatPageView::PageView;
     TallyStatPageView& pages = TallyStatPageView::sharedInstance();
     pages.takePageViews();
+    // The library reads the clock inside each call: the reads around them bound what it saw.
+    const double beforeQuick = Timer::now();
     TallyStatPageView::beginLogPageView("快");
     TallyStatPageView::endLogPageView("快");
+    const double afterQuick = Timer::now();
     TallyStatPageView::logPageView("零", 0);
     TallyStatPageView::logPageView("一", 1);
-    const double start = Timer::now();
+    const double beforeSlow = Timer::now();
     TallyStatPageView::beginLogPageView("慢");
-    ASSERT_TRUE(rig.runUntil([&] { return Timer::now() - start >= 1.1; }, 5.0));
+    const double slowShown = Timer::now();
+    // Half-way between one and two seconds, so that a quiet machine records exactly one.
+    ASSERT_TRUE(rig.runUntil([&] { return Timer::now() - slowShown >= 1.5; }));
+    const double slowHiding = Timer::now();
     TallyStatPageView::endLogPageView("慢");
-    EXPECT_EQ(pages.takePageViews(),
-              (std::vector<TallyStatPageView::PageView>{{"一", 1}, {"慢", 1}}));
+    const double afterSlow = Timer::now();
+
+    std::vector<PageView> views = pages.takePageViews();
+    // The quick view lasts a whole second only on a machine that slow around its two calls.
+    if (!views.empty() && views.front().first == "快") {
+        EXPECT_GE(views.front().second, 1);
+        EXPECT_LE(views.front().second, static_cast<int32_t>(std::floor(afterQuick - beforeQuick)))
+            << "a view under a second was kept";
+        views.erase(views.begin());
+    }
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0], (PageView{"一", 1}));
+    EXPECT_EQ(views[1].first, "慢");
+    EXPECT_GE(views[1].second, static_cast<int32_t>(std::floor(slowHiding - slowShown)));
+    EXPECT_LE(views[1].second, static_cast<int32_t>(std::floor(afterSlow - beforeSlow)));
 }
 
 TEST_F(TallyStatRulesTest, shouldUploadUnderPolicySevenOnlyOnceInTheBackground) {

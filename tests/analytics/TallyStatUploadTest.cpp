@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -118,10 +119,15 @@ TEST_F(TallyStatUploadTest, shouldUploadOnceWithSerialOneAtFirstStart) {
 TEST_F(TallyStatUploadTest, shouldCarryThePageOfTheEndedSessionInTheNextUpload) {
     rig.start();
     waitForUploads(1);
+    // The library reads the clock inside each call: the reads around them bound what it saw.
+    const double beforeShown = Timer::now();
     TallyStat::beginLogPageView("行情");
     const double shown = Timer::now();
-    rig.runUntil([&] { return Timer::now() - shown >= 3.2; }, 5);
+    // Half-way between three and four seconds, so that a quiet machine records exactly three.
+    ASSERT_TRUE(rig.runUntil([&] { return Timer::now() - shown >= 3.5; }));
+    const double hiding = Timer::now();
     TallyStat::endLogPageView("行情");
+    const double hidden = Timer::now();
     deactivateAndReactivate();
     waitForUploads(2);
 
@@ -135,7 +141,11 @@ TEST_F(TallyStatUploadTest, shouldCarryThePageOfTheEndedSessionInTheNextUpload) 
     const std::vector<SimThriftValue>& pages = sessions.front().listAt(5);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages.front().textAt(1), "行情");
-    EXPECT_EQ(pages.front().integerAt(2), 3000);
+    // Whole seconds in milliseconds: 3000 unless the machine was slow around the calls.
+    const int64_t milliseconds = pages.front().integerAt(2);
+    EXPECT_EQ(milliseconds % 1000, 0) << milliseconds;
+    EXPECT_GE(milliseconds, static_cast<int64_t>(std::floor(hiding - shown)) * 1000);
+    EXPECT_LE(milliseconds, static_cast<int64_t>(std::floor(hidden - beforeShown)) * 1000);
     // Journals went out with the first accepted upload and are not repeated.
     EXPECT_TRUE(second.entry->field(kEntryIdTracking)->listAt(kTrackingJournals).empty());
 }

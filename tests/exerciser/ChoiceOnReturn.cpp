@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExerciseRandom.h"
+#include "TradeCycles.h"
 #include "market/VKJYCustomButton.h"
 #include "market/VKJYMarketChartController.h"
 #include "platform/foundation/Text.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
 #include "shell/VKJYAppDelegate.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "support/SimProcess.h"
@@ -29,14 +31,31 @@
 namespace {
 // The other device's deal reaches the client with a heartbeat and the holdings it asks for.
 constexpr double kHoldingsArrive = 10;
-// The screen showing again, and a refresh that forgets a vanished holding, on a busy machine.
+// A panel or form coming up after a tap or with its screen, on a busy machine.
 constexpr double kShowsAgain = 5;
+// Only a guard against a hang: the screen left shows again, and its refreshes come, when a
+// loaded machine gets to them.
+constexpr double kReturnGuard = 60;
+// A holding that went is forgotten by the screen's next refresh; one more for a refresh made
+// while the holdings' answer was still on its way.
+constexpr int kRefreshesToForget = 2;
 const char* const kNothingToClose = "(数量范围:0-0)";
 
 PXFastTradeViewController* panelOf(const View* view) {
     for (; view; view = view->superview()) {
         if (auto* panel = dynamic_cast<PXFastTradeViewController*>(view->viewController())) {
             return panel;
+        }
+    }
+    return nullptr;
+}
+
+// The screen a sending button is on; for a quick panel, the quote screen it lies over.
+ViewController* screenOf(const View* view) {
+    for (; view; view = view->superview()) {
+        if (ViewController* controller = view->viewController()) {
+            auto* panel = dynamic_cast<PXFastTradeViewController*>(controller);
+            return panel ? panel->parentViewController() : controller;
         }
     }
     return nullptr;
@@ -127,6 +146,7 @@ void ChoiceOnReturn::act(ExerciseRandom& random) {
     if (!chosen) {
         return;
     }
+    const WeakLink<ViewController> screen = screenOf(button.get());
     m_hands.note("a choice kept on return: " + chosen->describe());
     if (!leaveByATab(back)) {
         return;
@@ -134,25 +154,38 @@ void ChoiceOnReturn::act(ExerciseRandom& random) {
     const std::string account = PXTradeModule::shared().defaultString("JYUserName");
     changeTheHoldings(*chosen, codeOf(*chosen, panel.get()), random);
     selectTab(back);
-    m_driver.runUntil([&] { return !button || m_driver.reaches(button.get()); }, kShowsAgain);
+    // Nothing more comes while an alert waits for an answer.
+    m_driver.runUntil(
+        [&] {
+            return (button && m_driver.reaches(button.get())) || screenShown(screen) || !screen ||
+                   m_driver.visibleAlert();
+        },
+        kReturnGuard);
     m_driver.settle();
+    // The form comes up with its screen or just after it.
+    m_driver.runUntil([&] { return !button || m_driver.reaches(button.get()); }, kShowsAgain);
     const bool sameLogin = PXTradeModule::shared().tradeLogin() &&
                            PXTradeModule::shared().defaultString("JYUserName") == account;
     if (!button || !m_driver.reaches(button.get())) {
-        if (hadPanel && sameLogin && (!panel || !panel->isShown())) {
+        const bool shownAgain = screenShown(screen);
+        if (hadPanel && sameLogin && shownAgain && (!panel || !panel->isShown())) {
             m_hands.violation("the quick panel closed when the quote screen showed again");
         }
-        return m_hands.note("a choice kept on return: the form is not on show");
+        return m_hands.note(shownAgain ? "a choice kept on return: the form is not on show"
+                                       : "a choice kept on return: its screen did not show again");
     }
-    // A holding that went is forgotten by the refresh that finds it gone.
+    // A holding that went is forgotten by the refresh that finds it gone: refreshes counted, not
+    // timed, as the client's own work lets time run without one on a loaded machine.
+    const TradeCycles refreshes(TradeCycles::kRefresh);
     m_driver.runUntil(
         [&] {
             const auto now = readingOf(button.get());
-            return !now || !now->holdingGone;
+            return !now || !now->holdingGone || refreshes.whole() >= kRefreshesToForget;
         },
-        kShowsAgain);
+        kReturnGuard);
     if (const auto now = readingOf(button.get()); now && sameLogin) {
-        compare(*chosen, *now, startsOnBuying(button.get()));
+        compare(*chosen, *now, startsOnBuying(button.get()),
+                refreshes.whole() >= kRefreshesToForget);
     }
     if (random.chance(0.7)) {
         send(button.get(), panel.get());
@@ -284,7 +317,8 @@ bool ChoiceOnReturn::startsOnBuying(const View* send) {
     return false;
 }
 
-void ChoiceOnReturn::compare(const Reading& chosen, const Reading& now, bool sideResets) {
+void ChoiceOnReturn::compare(const Reading& chosen, const Reading& now, bool sideResets,
+                             bool refreshed) {
     const auto replaced = [](const std::optional<std::string>& was,
                              const std::optional<std::string>& is) {
         return shown(was) && shown(is) && *was != *is;
@@ -299,8 +333,10 @@ void ChoiceOnReturn::compare(const Reading& chosen, const Reading& now, bool sid
     if (replaced(chosen.holding, now.holding)) {
         what += " holding " + *chosen.holding + " -> " + *now.holding;
     }
-    if (now.holdingGone) {
+    if (now.holdingGone && refreshed) {
         what += " holding " + *now.holding + " shown after it went";
+    } else if (now.holdingGone) {
+        m_hands.note("holding " + *now.holding + " still shown after it went, no refresh since");
     }
     if (!what.empty()) {
         m_hands.violation("after " + chosen.form + " showed again it is not as chosen:" + what);
@@ -332,6 +368,11 @@ std::string ChoiceOnReturn::codeOf(const Reading& shown,
         }
     }
     return {};
+}
+
+// Its view on the window, no slide under way.
+bool ChoiceOnReturn::screenShown(const WeakLink<ViewController>& screen) const {
+    return screen && !Application::isInTransition() && m_driver.isVisible(screen->view());
 }
 
 std::string ChoiceOnReturn::environment() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SentShownCheck.h"
+#include "platform/foundation/WeakLink.h"
 
 class Button;
 class ExerciseRandom;
@@ -13,6 +14,7 @@ class PXFastTradeViewController;
 class ScreenDriver;
 class SimProcess;
 class View;
+class ViewController;
 
 // A choice the user made on a panel or form (a side, a commodity, a holding) is the one shown
 // and sent after its screen shows again, for the exerciser. Its event: a side chosen on the quick
@@ -57,7 +59,10 @@ private:
     // Waits until the client's holdings of the commodity are the exchange's.
     void awaitHoldings(const std::string& code);
     static bool startsOnBuying(const View* send);
-    void compare(const Reading& chosen, const Reading& shown, bool sideResets);
+    // `refreshed`: the screen has refreshed since the holdings changed, so a holding that went
+    // is no longer shown.
+    void compare(const Reading& chosen, const Reading& shown, bool sideResets, bool refreshed);
+    bool screenShown(const WeakLink<ViewController>& screen) const;
     void send(Button* button, PXFastTradeViewController* panel);
     std::string codeOf(const Reading& shown, const PXFastTradeViewController* panel) const;
     std::string environment() const;

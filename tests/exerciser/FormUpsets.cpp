@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExerciseRandom.h"
+#include "TradeCycles.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/WeakLink.h"
 #include "platform/ui/AlertView.h"
@@ -24,8 +25,14 @@
 #include "trade/open/PXJianCangFormView.h"
 
 namespace {
-// Long enough for the client's next price or holdings refresh.
+// Long enough for the client's next price or holdings refresh on a quiet machine; the refresh
+// and the heartbeat are then awaited as they come, for the client's own work on a loaded one lets
+// time run without them.
 constexpr double kRefreshSeconds = 2.5;
+// A price refresh after the quote side has the new price: a whole cycle may come before it.
+constexpr int kUpsetRefreshes = 2;
+// Only a guard against a refresh or a heartbeat that never comes.
+constexpr double kUpsetGuard = 30;
 constexpr int kLargestMove = 30;
 // Long enough for the queries the switch sends to reach the exchange and wait there.
 constexpr double kHeldSeconds = 1.5;
@@ -221,7 +228,15 @@ void FormUpsets::post(const std::string& path) {
 }
 
 void FormUpsets::waitForARefresh() {
+    const TradeCycles refreshes(TradeCycles::kRefresh);
+    const TradeCycles beats(TradeCycles::kHeartbeat);
     m_driver.runFor(kRefreshSeconds);
+    m_driver.runUntil(
+        [&] {
+            return !PXTradeModule::shared().tradeLogin() ||
+                   (refreshes.whole() >= kUpsetRefreshes && beats.all() > 0);
+        },
+        kUpsetGuard);
 }
 
 // The commodity a form on show stands for, else any the account may trade.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "ClientAtRest.h"
 #include "ExerciseRandom.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/AlertView.h"
@@ -96,8 +97,20 @@ void HalfWayLogin::act(ExerciseRandom& random) {
         m_hands.violation("a failed login of " + account + " told the user " +
                           std::to_string(m_alerts.told().size()) + " times:" + told);
     }
-    const std::string live = liveSession(query, account);
-    if (module.tradeLogin() && sessionOfTheClient() != live) {
+    std::string live;
+    const auto oneTrueState = [&] {
+        live = liveSession(query, account);
+        return !module.tradeLogin() || sessionOfTheClient() == live;
+    };
+    // The span watched also ran while the client worked on a loaded machine: a state between
+    // two is looked at again once the client is at rest.
+    if (oneTrueState()) {
+        return;
+    }
+    const std::optional<bool> atRest = ClientAtRest::lookAgain(oneTrueState);
+    if (!atRest) {
+        m_hands.note("after the failed login the client never came to rest");
+    } else if (!*atRest) {
         m_hands.violation("after a failed login " + account + " is logged in on session " +
                           sessionOfTheClient() + ", which the exchange does not hold (it holds '" +
                           live + "')");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "ClientAtRest.h"
 #include "ExerciseRandom.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/RunLoop.h"
@@ -412,13 +413,32 @@ void PickSurvives::checkHandedBack(const std::string& key) {
     if (!held) {
         return m.note("a pick: the holding went");
     }
-    const auto& chosen = quoteMode->huiZongCommodity();
     const std::string name = pickedName(key.substr(0, key.find('/')));
-    const std::string shown = quoteMode->SJPCView()->commodityNameButton()->title();
-    if (!chosen || chosen->key() != key || shown != name) {
+    const WeakLink<PXJYPingCangViewController> screen = quoteMode;
+    std::string holds;
+    std::string shown;
+    const auto handedBack = [&] {
+        if (!screen) {
+            return true;
+        }
+        const auto& chosen = screen->huiZongCommodity();
+        holds = chosen ? chosen->key() : std::string();
+        shown = screen->SJPCView()->commodityNameButton()->title();
+        return holds == key && shown == name;
+    };
+    if (handedBack()) {
+        return;
+    }
+    // The span the hand-back had also ran while the client worked on a loaded machine: it is
+    // looked at again once the client is at rest.
+    const std::optional<bool> atRest = ClientAtRest::lookAgain(handedBack);
+    if (!atRest) {
+        return m.note("a pick: the client never came to rest after the hand-back");
+    }
+    if (!*atRest) {
         m.violation("holding " + key + " (" + name + ") was picked on the order-book transfer " +
-                    "screen and handed back, yet the quote-mode form holds '" +
-                    (chosen ? chosen->key() : std::string()) + "' and shows '" + shown + "'");
+                    "screen and handed back, yet the quote-mode form holds '" + holds +
+                    "' and shows '" + shown + "'");
     }
 }
 

@@ -383,7 +383,11 @@ void ScreenExerciser::checkOverlay() {
     double quietSince = -1;
     while (busy()) {
         RunLoop::runFor(0.05);
-        if (quietSince < 0 && lineQuiet()) {
+        // The replies have all come only while nothing travels: a request made since, on a
+        // stalled line, starts the count again once it is answered.
+        if (!lineQuiet()) {
+            quietSince = -1;
+        } else if (quietSince < 0) {
             quietSince = now();
         }
         if (quietSince >= 0 && now() - quietSince > kOverlayAfterReplies) {

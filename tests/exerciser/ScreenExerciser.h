@@ -274,7 +274,8 @@ private:
     ShownListsMatchExchange m_lists{
         driver,
         exchange,
-        {[this] { return topScreen(); }, [this](const std::string& what) { violation(what); }}};
+        {[this] { return topScreen(); }, [this](const std::string& what) { violation(what); },
+         [this](const std::string& line) { m_journal->add(line); }}};
     PickSurvives m_picks{
         {driver, screen, exchange,
          [this](View* view, const std::string& what) { return tapView(view, what); },

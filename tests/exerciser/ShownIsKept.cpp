@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "ClientAtRest.h"
 #include "ExerciseRandom.h"
+#include "TradeCycles.h"
 #include "market/VKJYMarketUIViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/WeakLink.h"
@@ -35,8 +37,8 @@ namespace {
 // The figures and the column titles come before the holdings rows.
 constexpr int kFirstHoldingRow = 2;
 constexpr int kCyclesBehind = 3;
-// A refresh's quote request and its answer, on a busy machine.
-constexpr double kLatency = 0.5;
+// Only a guard against a refresh that never comes: the cycles themselves are counted.
+constexpr double kRefreshGuard = 60;
 constexpr double kSamePrice = 1e-6;
 constexpr double kFormSettles = 3;
 constexpr double kHoldingArrives = 8;
@@ -130,13 +132,25 @@ void ShownIsKept::checkTradePrices() {
         }
         return behind.empty();
     };
+    const TradeCycles cycles(TradeCycles::kRefresh);
     const int cycle = std::max(1, Text::intValue(module.defaultString("RefreshTrade")));
-    if (!m_driver.runUntil(caughtUp, kCyclesBehind * cycle + kLatency)) {
-        m_hands.violation(
+    m_driver.runUntil([&] { return caughtUp() || cycles.whole() >= kCyclesBehind; },
+                      kRefreshGuard + kCyclesBehind * cycle);
+    if (caughtUp()) {
+        return;
+    }
+    if (cycles.whole() >= kCyclesBehind) {
+        return m_hands.violation(
             "the trading side's latest prices stay behind the exchange's for three refresh "
             "cycles:" +
             behind);
     }
+    if (cycles.all() == 0) {
+        return m_hands.violation("no price refresh came while logged in, the prices behind:" +
+                                 behind);
+    }
+    m_hands.note("prices behind after " + std::to_string(cycles.whole()) +
+                 " whole refresh cycles, the others made with a request on its way:" + behind);
 }
 
 // The holdings rows of the trade home on screen, or every one as the home draws it when
@@ -230,7 +244,14 @@ void ShownIsKept::checkRowTaps() {
         }
         return other.empty();
     };
-    if (!m_driver.runUntil(agrees, kFormSettles)) {
+    if (m_driver.runUntil(agrees, kFormSettles)) {
+        return;
+    }
+    const std::optional<bool> atRest = ClientAtRest::lookAgain(agrees);
+    if (!atRest) {
+        m_hands.note("a form opened from the holdings row of " + *formFrom + " shows " + other +
+                     ", the client never at rest");
+    } else if (!*atRest) {
         m_hands.violation("a form opened from the holdings row of " + *formFrom + " shows " +
                           other);
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "TradeCycles.h"
 #include "platform/foundation/HttpClient.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
@@ -13,9 +15,12 @@
 #include "trade/open/PXJYJianCangZYMSVC.h"
 
 namespace {
-// The heartbeat beats every 2 s; a change it reports is asked for at the next beat.
+// The heartbeat beats every 2 s; a change it reports is asked for at the next beat. Beats are
+// counted as their answers come, not timed: the client's own work on a loaded machine lets time
+// run without one.
 constexpr int kBookBeats = 3;
-constexpr double kBookBeatSeconds = 2.5;
+// Only a guard against a beat that never comes.
+constexpr double kBookBeatGuard = 30;
 
 bool bookAtRestNow() {
     return VKJYCommonViewUtil::activityCount() == 0 && HttpClient::exchangesInFlight() == 0 &&
@@ -77,14 +82,23 @@ void ShownListsMatchExchange::check() {
         if (m_excused || beat == kBookBeats) {
             break;
         }
-        m_driver.runFor(kBookBeatSeconds, [&] {
-            PXJYJianCangZYMSVC* now = bookAtRest();
-            return now && difference(*now, rows).empty();
-        });
-        // A beat's own requests may be on the line as the wait ends.
-        m_driver.runUntil([this] { return bookAtRest() || m_driver.visibleAlert(); },
-                          kBookBeatSeconds);
+        // The next beat answered, and what it asked for on the line and shown: the book at rest
+        // with nothing posted left to run. A screen gone or a session lost ends the look.
+        const TradeCycles beats(TradeCycles::kHeartbeat);
+        const PXJYJianCangZYMSVC* looked = screen;
+        const bool beaten = m_driver.runUntil(
+            [&] {
+                PXJYJianCangZYMSVC* now = bookAtRest();
+                return (now && difference(*now, rows).empty()) || m_driver.visibleAlert() ||
+                       m_hands.topScreen() != looked || !PXTradeModule::shared().tradeLogin() ||
+                       (beats.all() > 0 && now && !MainQueue::pending());
+            },
+            kBookBeatGuard);
         screen = bookAtRest();
+        if (!beaten) {
+            return m_hands.note(
+                "the 摘牌 book differs, and no heartbeat came to show the change: " + why);
+        }
     }
     if (screen && !m_excused) {
         m_hands.violation("the 摘牌 book of " + screen->nowCommodityCode() + " at rest " + why);

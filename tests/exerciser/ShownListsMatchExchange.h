@@ -24,6 +24,7 @@ public:
     struct Hands {
         std::function<ViewController*()> topScreen;
         std::function<void(const std::string&)> violation;
+        std::function<void(const std::string&)> note;
     };
 
     ShownListsMatchExchange(ScreenDriver& driver, SimProcess& exchange, Hands hands);

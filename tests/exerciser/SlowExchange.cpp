@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClientAtRest.h"
 #include "ExerciseRandom.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/Timer.h"
@@ -76,9 +77,14 @@ void SlowExchange::finish() {
     m_eventsLeft = 0;
     m_hooks.journal("the exchange is quick again");
     post("/control/work?ms=0");
-    const bool atRest = m_driver.runFor(kAtRestAfterReplies, [] {
+    const auto quiet = [] {
         return HttpClient::exchangesInFlight() == 0 && VKJYCommonViewUtil::activityCount() == 0;
-    });
+    };
+    // The span also runs while the client works on a loaded machine: once out, the rule looks
+    // again when the client has no work left but its timers'. One that never comes to rest keeps
+    // what the span saw.
+    const bool atRest = m_driver.runFor(kAtRestAfterReplies, quiet) ||
+                        ClientAtRest::lookAgain(quiet).value_or(false);
     if (!atRest) {
         m_hooks.violation("a request still out or a busy overlay up 25 s after the slow exchange" +
                           stretch() + " was quick again");

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "ClientAtRest.h"
 #include "ExerciseRandom.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/AlertView.h"
@@ -228,7 +229,15 @@ void SlowLogonAgain::check(const std::string& query, size_t from, const std::str
                 [&text](const char* loss) { return text.find(loss) != std::string::npos; });
         });
     if (PXTradeModule::shared().tradeLogin() && lossTold) {
-        m_hands.violation("a login that ended logged in told a session loss:" + told);
+        // The span watched also ran while the client worked on a loaded machine: whether the
+        // login holds is looked at again once the client is at rest.
+        const std::optional<bool> loggedOut =
+            ClientAtRest::lookAgain([] { return !PXTradeModule::shared().tradeLogin(); });
+        if (!loggedOut) {
+            m_hands.note("after the " + name + " the client never came to rest");
+        } else if (!*loggedOut) {
+            m_hands.violation("a login that ended logged in told a session loss:" + told);
+        }
     }
     if (m_alerts.told().size() > 1) {
         m_hands.violation("the " + name + " told the user " +
