@@ -248,12 +248,13 @@ TEST(ShellVariantTest, shouldGiveTheApplicationRectangleForEachScreen) {
 
 TEST(MotionTweenTest, shouldRunAPeriodToItsEndValueAndStop) {
     std::vector<double> seen;
-    auto period = MotionTweenPeriod::periodWithStartValue(100, 246, 0.1);
+    // Long enough that a loaded machine's stall does not leave only the last tick.
+    auto period = MotionTweenPeriod::periodWithStartValue(100, 246, 1);
     MotionTween::sharedInstance().addTweenPeriod(
         period, [&](MotionTweenPeriod& p) { seen.push_back(p.tweenedValue()); },
         MotionTweenTimingFunctionBounceOut);
     ASSERT_TRUE(
-        RunLoop::runUntil([] { return MotionTween::sharedInstance().runningCount() == 0; }, 3));
+        RunLoop::runUntil([] { return MotionTween::sharedInstance().runningCount() == 0; }, 10));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen.back(), 246);
     for (double v : seen) {

@@ -116,8 +116,9 @@ TEST(Timer, shouldResumeAtALaterFireDateAndNotBefore) {
     int count = 0;
     auto timer = Timer::scheduledTimer(0.01, true, [&] { ++count; });
     timer->setFireDate(Timer::distantFuture());
-    timer->setFireDate(Timer::now() + 0.4);
-    EXPECT_NEAR(timer->fireDate(), Timer::now() + 0.4, 0.1);
+    const double resumeAt = Timer::now() + 0.4;
+    timer->setFireDate(resumeAt);
+    EXPECT_NEAR(timer->fireDate(), resumeAt, 0.001);
     int ticks = 0;
     auto witness = Timer::scheduledTimer(0.02, false, [&] { ++ticks; });
     ASSERT_TRUE(RunLoop::runUntil([&] { return ticks == 1; }, 5));
@@ -190,7 +191,10 @@ TEST(Timer, shouldRunTheClockAndNewTimersAtTheTestsPace) {
         order.push_back("paced");
         firedAt = Timer::now();
     });
-    EXPECT_NEAR(paced->fireDate(), started + 0.4, 0.1);
+    // Read around the scheduling, which a loaded machine may stall in.
+    const double scheduled = Timer::now();
+    EXPECT_GE(paced->fireDate(), started + 0.4 - 0.001);
+    EXPECT_LE(paced->fireDate(), scheduled + 0.4 + 0.001);
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, 20));
     EXPECT_EQ(order, (std::vector<std::string>{"paced", "wall clock"}));
     EXPECT_GE(firedAt - started, 0.4);

@@ -196,7 +196,11 @@ TEST_F(PXTradeLoginTest, shouldReadTheHoldingsAgainWhenAFailedLoginPutsTheAccoun
     ASSERT_TRUE(waitForCalls(1));
     EXPECT_EQ(m_delegate->calls[0].kind, "failed");
     PXTradeData& store = module().PXJYData();
-    ASSERT_TRUE(runUntil([&] { return store.zhangHuXinXi()["EQT"] == "6000"; }));
+    // The three reads go side by side: the funds' answer may be in before the holdings reach
+    // the server.
+    ASSERT_TRUE(runUntil([&] {
+        return store.zhangHuXinXi()["EQT"] == "6000" && m_server.named("holding_query").size() >= 3;
+    }));
     EXPECT_EQ(store.tradeSession()->JYsessionID, "SESSION-1");
     EXPECT_EQ(m_server.named("holding_query").size(), 3u);
 }
