@@ -40,9 +40,11 @@ public:
     // `lineBase` is "http://127.0.0.1:<port>" of one trading line.
     explicit TradeClient(std::string lineBase) : m_base(std::move(lineBase)) {}
 
+    // The time-out only guards against a hang unless a case gives its own: a loaded machine can
+    // be slow to answer, and a request given up on would read as an empty answer.
     Reply post(const std::string& path, const std::string& body,
                const std::string& contentType = "application/x-www-form-urlencoded",
-               double timeoutSeconds = 5) const;
+               double timeoutSeconds = 60) const;
     // One enveloped request on `link` ("/trade", "/notice" or "/funds").
     Reply call(const std::string& link, const std::string& name, const Fields& fields) const;
     // The same after USER_ID and SESSION_ID of the logged-in account.
