@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <fstream>
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timer.h"
@@ -32,12 +33,33 @@ bool spin(const std::function<bool()>& predicate, const std::function<bool()>& o
     return true;
 }
 
+// Seconds the calling thread was ready to run but waited for a processor, as the kernel counts
+// them (0 where it does not).
+double starvedSeconds() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double onProcessor = 0;
+    double waited = 0;
+    return stat >> onProcessor >> waited ? waited / 1e9 : 0;
+}
+
 }  // namespace
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double deadlineSeconds) {
-    // Spans in which time stood still, the exchange working on a request, do not count.
-    const double end = PacedTime::runningSeconds() + deadlineSeconds;
-    return spin(predicate, [end] { return PacedTime::runningSeconds() >= end; });
+    // Spans in which time stood still, the exchange working on a request, do not count; nor do
+    // those in which a loaded machine kept this thread waiting for a processor, so that the
+    // client's own work is given the same share of the guard on any machine. A hang still ends
+    // it: a thread blocked or spinning is not kept waiting.
+    double end = PacedTime::runningSeconds() + deadlineSeconds;
+    double starved = starvedSeconds();
+    return spin(predicate, [&end, &starved] {
+        if (PacedTime::runningSeconds() < end) {
+            return false;
+        }
+        const double now = starvedSeconds();
+        end += now - starved;
+        starved = now;
+        return PacedTime::runningSeconds() >= end;
+    });
 }
 
 bool RunLoop::runFor(double seconds, const std::function<bool()>& predicate) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/MainQueue.h"
@@ -19,6 +26,12 @@ void letTimePass() {
     int ticks = 0;
     auto witness = Timer::scheduledTimer(0.01, true, [&] { ++ticks; });
     ASSERT_TRUE(RunLoop::runUntil([&] { return ticks == 5; }, 5));
+}
+
+double processorSecondsOfThisThread() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -206,6 +219,42 @@ TEST(Timer, shouldLetAWaitForAConditionRunItsWholeSpanOfWallTimeOnAFasterClock) 
     TestClock clock(100);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     EXPECT_TRUE(RunLoop::runUntil([&] { return std::chrono::steady_clock::now() >= due; }, 30));
+}
+
+// A loaded machine keeps the main thread waiting for a processor: a wait's guard leaves that
+// out, so the client's own work is not cut short however long the machine made it take. Here the
+// main thread shares one processor with a busier thread that the scheduler favours.
+TEST(Timer, shouldLeaveOutOfAWaitsGuardWhatTheMachineKeptTheMainThreadWaiting) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    cpu_set_t before;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof(before), &before), 0);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof(one), &one), 0);
+    std::atomic<bool> done{false};
+    std::thread busier([&] {
+        pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+        while (!done) {
+        }
+    });
+    // Only once the busier thread is started, which would take it too. Each case runs in a
+    // process of its own: the lower priority goes with it.
+    ASSERT_EQ(setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10), 0);
+    // A fifth of a second of the main thread's own work, a slice at each look: some 2 s of the
+    // wall clock at its share of the processor.
+    const double start = processorSecondsOfThisThread();
+    const bool finished = RunLoop::runUntil(
+        [&] {
+            const double slice = processorSecondsOfThisThread() + 0.004;
+            while (processorSecondsOfThisThread() < slice) {
+            }
+            return processorSecondsOfThisThread() - start >= 0.2;
+        },
+        1);
+    done = true;
+    busier.join();
+    pthread_setaffinity_np(pthread_self(), sizeof(before), &before);
+    EXPECT_TRUE(finished);
 }
 
 TEST(Timer, shouldLetASpanPassOnTheTestsClock) {
