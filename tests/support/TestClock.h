@@ -15,7 +15,8 @@
 // machine and a loaded one, and a case that waits for the client's 1-s and 2-s timers waits a
 // fraction of the time.
 // What the rule does not cover, and so stays a matter of speed:
-// - the client's own work on the main thread: time runs while it computes;
+// - the client's own work on the main thread: time runs while it computes, and while the machine
+//   keeps the thread waiting for a processor;
 // - a test server's handler that blocks other than through holdAnswer keeps time still until
 //   it answers (up to the longest still span below);
 // - requests of processes that do not share the paced clock (the analytics helpers run in real
@@ -32,7 +33,8 @@
 // - time that stood still PacedTime::kLongestStillSeconds with no request leaving or answered,
 //   or kLongestOverlapSeconds in all, runs again.
 // A wait for a condition (RunLoop::runUntil) gives up after its deadline in real seconds in
-// which time ran, so a slow exchange does not end it early. The pace before it again when the
+// which time ran and the main thread was not kept waiting for a processor, so neither a slow
+// exchange nor a loaded machine ends it early. The pace before it again when the
 // object goes: a case may run part of its span at another pace than its fixture's.
 // Main thread; hold one for a whole case, so no timer straddles two paces.
 class TestClock {
