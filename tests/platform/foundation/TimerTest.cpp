@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,15 @@ void letTimePass() {
     int ticks = 0;
     auto witness = Timer::scheduledTimer(0.01, true, [&] { ++ticks; });
     ASSERT_TRUE(RunLoop::runUntil([&] { return ticks == 5; }, 5));
+}
+
+// What the kernel counts of this thread's waits for a processor, in its own unit; 0 where it
+// does not count them.
+long long waitsOfThisThread() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long onProcessor = 0;
+    long long waited = 0;
+    return stat >> onProcessor >> waited ? waited : 0;
 }
 
 double processorSecondsOfThisThread() {
@@ -242,6 +252,7 @@ TEST(Timer, shouldLeaveOutOfAWaitsGuardWhatTheMachineKeptTheMainThreadWaiting) {
     ASSERT_EQ(setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10), 0);
     // A fifth of a second of the main thread's own work, a slice at each look: some 2 s of the
     // wall clock at its share of the processor.
+    const long long waitsBefore = waitsOfThisThread();
     const double start = processorSecondsOfThisThread();
     const bool finished = RunLoop::runUntil(
         [&] {
@@ -251,9 +262,13 @@ TEST(Timer, shouldLeaveOutOfAWaitsGuardWhatTheMachineKeptTheMainThreadWaiting) {
             return processorSecondsOfThisThread() - start >= 0.2;
         },
         1);
+    const bool counted = waitsOfThisThread() > waitsBefore;
     done = true;
     busier.join();
     pthread_setaffinity_np(pthread_self(), sizeof(before), &before);
+    if (!counted) {
+        GTEST_SKIP() << "this kernel does not count a thread's waits for a processor";
+    }
     EXPECT_TRUE(finished);
 }
 
