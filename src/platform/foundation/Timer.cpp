@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <set>
 
 #include "platform/pace/PacedTime.h"
 
@@ -49,7 +50,7 @@ Pace currentPace() {
 
 }  // namespace
 
-struct Timer::Impl {
+struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
     double interval = 0;
     bool repeats = false;
     bool valid = true;
@@ -59,7 +60,21 @@ struct Timer::Impl {
     std::shared_ptr<Action> action;
     QTimer* qtimer = nullptr;
 
-    ~Impl() { delete qtimer; }
+    Impl() { live().insert(this); }
+    ~Impl() {
+        live().erase(this);
+        delete qtimer;
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Every timer not yet destroyed; main thread.
+    static std::set<Impl*>& live() {
+        static std::set<Impl*> timers;
+        return timers;
+    }
+
+    bool armed() const { return valid && !paused; }
 
     void arm() {
         if (!valid || paused) {
@@ -80,8 +95,22 @@ struct Timer::Impl {
         (*keep)();
     }
 
+    // While time is paced, a timer armed before time stood still keeps a real due date that is
+    // too early: once a stall outlasts the dates of two timers, Qt may deliver the later-dated
+    // first. The earliest-dated of those due then fires first, this one right after.
+    Impl* dueBefore(double now) {
+        Impl* first = nullptr;
+        for (Impl* other : live()) {
+            if (other != this && other->armed() && other->next <= now && other->next < next &&
+                (!first || other->next < first->next)) {
+                first = other;
+            }
+        }
+        return first;
+    }
+
     void onTimeout() {
-        if (!valid || paused) {
+        if (!armed()) {
             return;
         }
         const double now = PacedTime::seconds();
@@ -89,6 +118,15 @@ struct Timer::Impl {
             arm();
             return;
         }
+        if (Impl* first = PacedTime::paced() ? dueBefore(now) : nullptr) {
+            qtimer->start(0);
+            first->shared_from_this()->fireDue(now);
+            return;
+        }
+        fireDue(now);
+    }
+
+    void fireDue(double now) {
         if (repeats) {
             next += interval;
             // Missed firings are skipped, not delivered in a burst.

@@ -11,7 +11,7 @@
 // now() is the wall clock unless a test paces time (setTimeScale): then now() and every timer
 // follow the paced clock (PacedTime), which may run faster and stands still while a request is on
 // its way to the exchange; the spans RunLoop::runFor lets pass and the network's time-outs keep to
-// it too.
+// it too. Timers that a stalled loop finds due together fire in the order of their dates.
 class Timer {
 public:
     using Action = std::function<void()>;

@@ -17,6 +17,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/pace/PacedTime.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -296,4 +297,23 @@ TEST(Timer, shouldFireWhatFellDueWithinASpanThatAStallOutlasted) {
     });
     RunLoop::runFor(1.2);
     EXPECT_TRUE(fired);
+}
+
+// Two timers set while a request travels, so time stands still: the later-dated one is due
+// sooner on the wall clock. A stall then outlasts both: the sooner-dated fires first all the same.
+TEST(Timer, shouldFireTimersThatAStallOutlastedInTheOrderOfTheirDatesAfterTimeStoodStill) {
+    TestClock clock(4);
+    std::vector<std::string> order;
+    std::unique_ptr<Timer> later;
+    std::unique_ptr<Timer> sooner;
+    {
+        PacedTime::Travel travel;
+        later = Timer::scheduledTimer(2, false, [&] { order.push_back("later"); });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sooner = Timer::scheduledTimer(0.5, false, [&] { order.push_back("sooner"); });
+    }
+    // The main thread stalled: 4 s pass on the test's clock.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, 20));
+    EXPECT_EQ(order, (std::vector<std::string>{"sooner", "later"}));
 }
