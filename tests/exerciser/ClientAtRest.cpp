@@ -15,3 +15,10 @@ std::optional<bool> ClientAtRest::lookAgain(const std::function<bool()>& holds) 
     }
     return holds();
 }
+
+std::optional<bool> ClientAtRest::settles(const std::function<bool()>& holds, double seconds) {
+    if (RunLoop::runUntil(holds, seconds)) {
+        return true;
+    }
+    return lookAgain(holds);
+}

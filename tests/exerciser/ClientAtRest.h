@@ -15,4 +15,7 @@ public:
     static bool now();
     // Whether `holds` holds once the client is at rest; nothing when it never came to rest.
     static std::optional<bool> lookAgain(const std::function<bool()>& holds);
+    // Whether `holds` comes to hold within `seconds`, or else once the client is at rest; nothing
+    // when it never came to rest.
+    static std::optional<bool> settles(const std::function<bool()>& holds, double seconds = 0);
 };

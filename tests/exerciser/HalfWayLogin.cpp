@@ -104,10 +104,7 @@ void HalfWayLogin::act(ExerciseRandom& random) {
     };
     // The span watched also ran while the client worked on a loaded machine: a state between
     // two is looked at again once the client is at rest.
-    if (oneTrueState()) {
-        return;
-    }
-    const std::optional<bool> atRest = ClientAtRest::lookAgain(oneTrueState);
+    const std::optional<bool> atRest = ClientAtRest::settles(oneTrueState);
     if (!atRest) {
         m_hands.note("after the failed login the client never came to rest");
     } else if (!*atRest) {

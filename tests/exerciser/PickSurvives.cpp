@@ -426,12 +426,9 @@ void PickSurvives::checkHandedBack(const std::string& key) {
         shown = screen->SJPCView()->commodityNameButton()->title();
         return holds == key && shown == name;
     };
-    if (handedBack()) {
-        return;
-    }
     // The span the hand-back had also ran while the client worked on a loaded machine: it is
     // looked at again once the client is at rest.
-    const std::optional<bool> atRest = ClientAtRest::lookAgain(handedBack);
+    const std::optional<bool> atRest = ClientAtRest::settles(handedBack);
     if (!atRest) {
         return m.note("a pick: the client never came to rest after the hand-back");
     }

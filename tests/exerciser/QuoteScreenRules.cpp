@@ -322,10 +322,7 @@ void QuoteScreenRules::check() {
     // A span the client spent on its own work on a loaded machine is no verdict: a rule whose
     // span ran out looks again once the client is at rest.
     const auto settles = [this](const std::function<bool()>& holds, double seconds) {
-        if (m_driver.runUntil(holds, seconds)) {
-            return true;
-        }
-        const std::optional<bool> atRest = ClientAtRest::lookAgain(holds);
+        const std::optional<bool> atRest = ClientAtRest::settles(holds, seconds);
         if (!atRest) {
             m_journal.add("the quote screen's rules: the client never came to rest");
         }

@@ -244,10 +244,7 @@ void ShownIsKept::checkRowTaps() {
         }
         return other.empty();
     };
-    if (m_driver.runUntil(agrees, kFormSettles)) {
-        return;
-    }
-    const std::optional<bool> atRest = ClientAtRest::lookAgain(agrees);
+    const std::optional<bool> atRest = ClientAtRest::settles(agrees, kFormSettles);
     if (!atRest) {
         m_hands.note("a form opened from the holdings row of " + *formFrom + " shows " + other +
                      ", the client never at rest");
