@@ -16,7 +16,10 @@
 class TallyTestRig {
 public:
     static constexpr const char* kAppKey = "5f2c9a7e01d34b8c";
-    static constexpr double kDeadline = 20.0;
+    // Only a guard against a hang: uploads are built and sent on workers, whose waits for a
+    // processor on a loaded machine a wait's guard does not leave out as it does the main
+    // thread's.
+    static constexpr double kDeadline = 120.0;
 
     TallyTestRig();
     ~TallyTestRig();
