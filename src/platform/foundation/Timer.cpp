@@ -57,6 +57,7 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
     bool paused = false;
     double next = 0;  // on the paced clock
     double pausedDate = 0;
+    bool firing = false;
     std::shared_ptr<Action> action;
     QTimer* qtimer = nullptr;
 
@@ -68,13 +69,16 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // Every timer not yet destroyed; main thread.
+    // Every timer not yet destroyed; main thread. Never destroyed itself, as timers held by
+    // statics go at exit after it.
     static std::set<Impl*>& live() {
-        static std::set<Impl*> timers;
-        return timers;
+        static auto* timers = new std::set<Impl*>;
+        return *timers;
     }
 
-    bool armed() const { return valid && !paused; }
+    // Due or to fall due; not while its action runs, so a loop spun inside the action cannot
+    // fire it again.
+    bool armed() const { return valid && !paused && !firing; }
 
     void arm() {
         if (!valid || paused) {
@@ -134,12 +138,15 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
                 next = now + interval;
             }
         }
+        // Fired for another timer's timeout, its own may still come: this firing is it.
+        qtimer->stop();
+        firing = true;
         runAction();
+        firing = false;
         if (!repeats) {
             valid = false;
         }
-        // Re-armed only now, so a loop spun inside the action cannot fire it again; a fire
-        // date set by the action stands.
+        // Re-armed only now; a fire date set by the action stands.
         arm();
     }
 };

@@ -300,7 +300,8 @@ TEST(Timer, shouldFireWhatFellDueWithinASpanThatAStallOutlasted) {
 }
 
 // Two timers set while a request travels, so time stands still: the later-dated one is due
-// sooner on the wall clock. A stall then outlasts both: the sooner-dated fires first all the same.
+// sooner on the wall clock. A stall then outlasts both: the sooner-dated fires first all the same,
+// once, though its action spins the loop.
 TEST(Timer, shouldFireTimersThatAStallOutlastedInTheOrderOfTheirDatesAfterTimeStoodStill) {
     TestClock clock(4);
     std::vector<std::string> order;
@@ -310,7 +311,10 @@ TEST(Timer, shouldFireTimersThatAStallOutlastedInTheOrderOfTheirDatesAfterTimeSt
         PacedTime::Travel travel;
         later = Timer::scheduledTimer(2, false, [&] { order.push_back("later"); });
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        sooner = Timer::scheduledTimer(0.5, false, [&] { order.push_back("sooner"); });
+        sooner = Timer::scheduledTimer(0.5, false, [&] {
+            order.push_back("sooner");
+            RunLoop::runFor(0.2);
+        });
     }
     // The main thread stalled: 4 s pass on the test's clock.
     std::this_thread::sleep_for(std::chrono::seconds(1));
