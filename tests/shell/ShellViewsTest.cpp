@@ -268,7 +268,7 @@ TEST(MotionTweenTest, shouldStopARemovedOperation) {
     auto point = MotionTweenCGPointLerpPeriod::periodWithStartPoint({0, 0}, {10, 20}, 5);
     auto operation =
         MotionTween::sharedInstance().addTweenPeriod(point, [&](MotionTweenPeriod&) { ++calls; });
-    RunLoop::runUntil([&] { return calls > 0; }, 2);
+    ASSERT_TRUE(RunLoop::runUntil([&] { return calls > 0; }, 10));
     MotionTween::sharedInstance().removeTweenOperation(operation);
     const int after = calls;
     RunLoop::runFor(0.1);

@@ -96,11 +96,18 @@ TEST_F(SimControlRoutesTest, shouldExpireSessionsAndSpoilReplies) {
 TEST_F(SimControlRoutesTest, shouldHoldAProtocolsRequestsUntilReleased) {
     EXPECT_EQ(post("/control/quote/hold?server=0&protocol=1"), "200 ok");
     auto answer = std::async(std::launch::async, [this] {
-        return httplib::Client(sim().quoteServer(0).line(0).baseUrl())
-            .Post("/quote", std::string(10, '\0').replace(1, 1, "\x01"), "application/oct-stream");
+        httplib::Client client(sim().quoteServer(0).line(0).baseUrl());
+        // Held until released: only the release may end the wait, however long the look takes.
+        client.set_read_timeout(60);
+        return client.Post("/quote", std::string(10, '\0').replace(1, 1, "\x01"),
+                           "application/oct-stream");
     });
     httplib::Client control(sim().controlUrl());
-    const auto held = [&] { return control.Get("/control/quote/held?server=0&protocol=1")->body; };
+    control.set_read_timeout(60);
+    const auto held = [&] {
+        auto reply = control.Get("/control/quote/held?server=0&protocol=1");
+        return reply ? reply->body : std::string("no answer");
+    };
     while (held() != "1") {
         ASSERT_EQ(answer.wait_for(std::chrono::milliseconds(10)), std::future_status::timeout);
     }

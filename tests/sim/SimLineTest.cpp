@@ -184,6 +184,7 @@ TEST_F(SimLineTest, shouldAnswerAHeldUploadAsItsHostWasSetWhenItCame) {
     int status = 0;
     std::thread upload([&] {
         httplib::Client client(analytics.baseUrl(0));
+        client.set_read_timeout(60);
         const auto answer = client.Post("/app_logs", "held", "application/x-thrift");
         status = answer ? answer->status : -1;
     });

@@ -94,10 +94,12 @@ TEST_F(TradeSimTest, shouldAnswerTwoHeartbeatsInTheOtherOrderWithADealBetween) {
                                     kAlice + "&commodity=AG&side=1&qty=2");
     ASSERT_TRUE(armed && armed->status == 200);
     auto earlier = std::async(std::launch::async, [&] { return trade.heartbeat(beat); });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A guard against a hang only: the swap is what the case is about.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!server().beatSwap().firstWaits() && std::chrono::steady_clock::now() < until) {
         std::this_thread::yield();
     }
+    ASSERT_TRUE(server().beatSwap().firstWaits()) << "the first heartbeat never came";
     const Reply later = trade.heartbeat(beat);
     const Reply first = earlier.get();
     EXPECT_EQ(later.json["NT"], "0");

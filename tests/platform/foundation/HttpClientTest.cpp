@@ -48,10 +48,11 @@ public:
         ++m_arrived;
         m_changed.notify_all();
     }
-    // Waits until `count` callers arrived or the gate opened, at most a few seconds.
+    // Waits until `count` callers arrived or the gate opened; the bound only guards against a
+    // hang, as a loaded machine may take seconds to bring a request.
     bool waitFor(int count) {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(5),
+        return m_changed.wait_for(lock, std::chrono::seconds(60),
                                   [&] { return m_open || m_arrived >= count; });
     }
     int arrived() {
@@ -60,7 +61,7 @@ public:
     }
     void waitOpen() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_open; });
+        m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_open; });
     }
 
 private:

@@ -386,7 +386,8 @@ TEST_F(PXTradeLoginTest, shouldShowTheIdleTextForCode10001AndOnlyOneDialogForMan
     std::atomic<int> arrived{0};
     m_server.replyWith("tradequery", [&](const CapturedRequest&) {
         ++arrived;
-        for (int i = 0; i < 1000 && arrived < 2; ++i) {
+        // A guard against a hang only: a loaded machine may be slow to bring the second.
+        for (int i = 0; i < 6000 && arrived < 2; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return tradeReply("\"retcode\":\"10001\",\"message\":\"x\"");
