@@ -155,6 +155,9 @@ TEST_F(SimLineTest, shouldAnswerOthersWhileManyConnectionsSendNothing) {
 TEST_F(SimLineTest, shouldKeepOnlyRecentAnalyticsRequestsButCountThemAll) {
     const std::string body(64 * 1024, 'x');
     httplib::Client client(sim().analytics().baseUrl(0));
+    // Guards against a hang only: a loaded machine takes seconds over megabytes.
+    client.set_read_timeout(60);
+    client.set_write_timeout(60);
     const size_t sent = SimAnalyticsService::kKeptRequests + 44;
     for (size_t i = 0; i < sent; ++i) {
         ASSERT_TRUE(client.Post("/check_config_update", body, "text/plain"));

@@ -32,8 +32,11 @@ protected:
         }
         return kTraded.front();
     }
+    // A query that failed is no empty list: the books would disagree for the wrong reason.
     Json rows(TradeClient& trade, const std::string& link, const std::string& name) {
-        return trade.session(link, name, {{"STARTNUM", ""}, {"RECCNT", ""}}).records();
+        const Reply reply = trade.session(link, name, {{"STARTNUM", ""}, {"RECCNT", ""}});
+        EXPECT_EQ(reply.retcode(), 0) << name << ": " << reply.status << " " << reply.body;
+        return reply.records();
     }
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
