@@ -292,7 +292,8 @@ void TallyStatInternal::resetToUnstarted() {
     std::lock_guard<std::mutex> guard(m_fieldsMutex);
     m_ekvBeginTimes.clear();
     m_lastLaunchTime = 0;
-    m_sessionID.clear();
+    // A new process begins with a session id of its own, which its first launch takes.
+    m_sessionID = TLANUtil::sessionId();
     m_lastSessionId.clear();
     m_errorSupportInfo.reset();
     m_wrapperType.clear();

@@ -80,9 +80,36 @@ std::vector<TallyStatPageView::PageView> TallyStatPageView::pageViews() const {
     return namesAndSeconds(m_waiting);
 }
 
-std::vector<TallyStatPageView::PageView> TallyStatPageView::takePageViews() {
+std::vector<TallyStatPageView::PageView> TallyStatPageView::takePageViews(
+    const std::string& session) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return namesAndSeconds(std::exchange(m_waiting, {}));
+    // A kill after the session's end is journaled but before the journal lets its views go
+    // leaves them in both. The next launch drops only those journaled under the session whose
+    // end it finds, so a view made in an earlier session must be journaled as this one's first,
+    // or it would go out again with the next end.
+    std::vector<TLANJournal::PageView> claimed = m_waiting;
+    bool foreign = false;
+    for (TLANJournal::PageView& view : claimed) {
+        foreign = foreign || view.sessionId != session;
+        view.sessionId = session;
+    }
+    if (foreign) {
+        adoptJournal();
+        std::vector<TLANJournal::PageView> journal = m_earlier;
+        journal.insert(journal.end(), claimed.begin(), claimed.end());
+        if (TLANJournal::writePageViews(journal)) {
+            m_waiting = std::move(claimed);
+        }
+    }
+    std::vector<TLANJournal::PageView> taken;
+    std::erase_if(m_waiting, [&](const TLANJournal::PageView& view) {
+        const bool ours = view.sessionId == session;
+        if (ours) {
+            taken.push_back(view);
+        }
+        return ours;
+    });
+    return namesAndSeconds(taken);
 }
 
 std::vector<TallyStatPageView::PageView> TallyStatPageView::recoverJournaled(

@@ -223,7 +223,7 @@ void TallyStatSession::setBeforeLaunchHook(std::function<void()> hook) {
 void TallyStatSession::appTerminate() {
     TallyStatInternal& cache = TallyStatInternal::sharedInstance();
     auto record = std::make_shared<TLANTerminate>();
-    record->pageViews = TallyStatPageView::sharedInstance().takePageViews();
+    record->pageViews = TallyStatPageView::sharedInstance().takePageViews(record->session_id);
     const double seconds = cappedDuration(Timer::now() - cache.lastLaunchTime());
     record->duration = seconds;
     m_duration = seconds;

@@ -602,6 +602,7 @@ TEST(TallyStatQuitTest, shouldNotHoldASendOfAThreadThatNeverWentInside) {
 namespace {
 
 enum class Hosts { Accepting, Slow, Failing, Refusing, Unreachable, Count };
+const char* const kHostsNames[] = {"accepting", "slow", "failing", "refusing", "unreachable"};
 
 void setHosts(SimAnalyticsService& sim, Hosts hosts) {
     static const std::map<Hosts, SimLogAnswer> answers = {
@@ -744,14 +745,36 @@ protected:
         for (const std::string& line : recorded) {
             const std::string id = line.substr(2);
             if (line[0] == 'E' || line[0] == 'P') {
-                EXPECT_EQ(line[0] == 'E' ? events[id] : pages[id], 1) << line << " of\n" << lives;
+                EXPECT_EQ(line[0] == 'E' ? events[id] : pages[id], 1)
+                    << line << " in " << carriers(id) << " of\n" << lives;
             }
         }
         for (const auto& counts : {events, pages}) {
             for (const auto& [id, count] : counts) {
-                EXPECT_LE(count, 1) << id << " of\n" << lives;
+                EXPECT_LE(count, 1) << id << " in " << carriers(id) << " of\n" << lives;
             }
         }
+    }
+
+    // The accepted uploads (in order) and their sessions that carried a record: which of them
+    // repeated it tells where it was kept twice.
+    std::string carriers(const std::string& id) {
+        std::string found;
+        const std::vector<SimThriftValue> entries = rig.sim().acceptedEntries();
+        for (size_t upload = 0; upload < entries.size(); ++upload) {
+            const std::string where = " upload " + std::to_string(upload);
+            for (const SimThriftValue& message : entries[upload].listAt(kEntryInstantMessages)) {
+                for (const SimThriftValue& event : message.listAt(kMessageEvents)) {
+                    found += event.textAt(1) == id ? where + " session " + message.textAt(1) : "";
+                }
+            }
+            for (const SimThriftValue& session : entries[upload].listAt(kEntrySessions)) {
+                for (const SimThriftValue& page : session.listAt(kSessionPages)) {
+                    found += page.textAt(1) == id ? where + " session " + session.textAt(1) : "";
+                }
+            }
+        }
+        return found + " (of " + std::to_string(entries.size()) + " uploads)";
     }
 
     Application application;
@@ -781,7 +804,7 @@ TEST_P(TallyStatLives, shouldCountEveryRecordOnceWhateverMomentTheAppDies) {
         const std::string name = "d" + std::to_string(GetParam()) + "l" + std::to_string(life);
         const std::string script = lifeScript(random, name, hosts == Hosts::Slow, crashPending);
         crashes += script.ends_with("S") ? 1 : 0;
-        lives += script + "\n";
+        lives += std::string(kHostsNames[static_cast<int>(hosts)]) + ": " + script + "\n";
         longest = std::max(longest, play(script, recorded));
     }
     longest = std::max(longest, uploadTheRest());
@@ -829,6 +852,22 @@ INSTANTIATE_TEST_SUITE_P(WritePoints, TallyStatFaults,
                                             ::testing::Values("full", "short", "kill-before",
                                                               "kill-after"),
                                             ::testing::Values("launch", "upload", "crash-again")));
+
+// A page view made in the background after its session ended waits for the end of the next
+// session. Killed as that end lets the page-view log go, the next launch finds the view both in
+// the journaled end and in the log: it must go out once.
+class TallyStatCarriedView : public ::testing::Test, protected TallyStatLifeRig {};
+
+TEST_F(TallyStatCarriedView, shouldSendAViewOfAnEndedSessionOnceWhenTheNextEndIsCutShort) {
+    const std::string life = "a l i b p:carried a l i f:pages:kill-before b";
+    std::vector<std::string> recorded;
+    setHosts(rig.sim(), Hosts::Accepting);
+    play(life, recorded);
+    uploadTheRest();
+    EXPECT_TRUE(std::ranges::count(recorded, "L pages") == 1) << life;
+    EXPECT_TRUE(std::ranges::count(recorded, "P carried") == 1) << life;
+    expectEachOnce(recorded, life);
+}
 
 TEST(TallyStatCrashFacts, shouldNameSignalsAndFormatBuildIdsAsUuids) {
     EXPECT_EQ(TallyUncaughtExceptionHandler::signalReason(SIGSEGV),

@@ -87,7 +87,8 @@ TEST_F(TallyStatRulesTest, shouldCapASessionLongerThan7200SecondsAt3600) {
 TEST_F(TallyStatRulesTest, shouldRecordOnlyPageViewsOfAWholeSecondOrMore) {
     using PageView = TallyStatPageView::PageView;
     TallyStatPageView& pages = TallyStatPageView::sharedInstance();
-    pages.takePageViews();
+    const std::string session = TallyStatInternal::sharedInstance().sessionID();
+    pages.takePageViews(session);
     // The library reads the clock inside each call: the reads around them bound what it saw.
     const double beforeQuick = Timer::now();
     TallyStatPageView::beginLogPageView("快");
@@ -104,7 +105,7 @@ TEST_F(TallyStatRulesTest, shouldRecordOnlyPageViewsOfAWholeSecondOrMore) {
     TallyStatPageView::endLogPageView("慢");
     const double afterSlow = Timer::now();
 
-    std::vector<PageView> views = pages.takePageViews();
+    std::vector<PageView> views = pages.takePageViews(session);
     // The quick view lasts a whole second only on a machine that slow around its two calls.
     if (!views.empty() && views.front().first == "快") {
         EXPECT_GE(views.front().second, 1);
