@@ -622,17 +622,26 @@ void setHosts(SimAnalyticsService& sim, Hosts hosts) {
 }
 
 // A life's script for the helper: records (named after the life), trips to the background,
-// waits, and an end at a random moment. `crashPending`: an earlier life's crash no launch is
-// known to have taken yet.
+// waits, at most one fault on a write of the library's files (which may end the life there), and
+// an end at a random moment. `crashPending`: an earlier life's crash no launch is known to have
+// taken yet.
 std::string lifeScript(std::mt19937& random, const std::string& life, bool slow,
                        bool& crashPending) {
     const auto roll = [&](int sides) { return static_cast<int>(random() % sides); };
+    // Quits and closes land as the update answer, an upload or a save is under way.
+    static const char* const ends[] = {" S", " K", " X",     " H",     " b a H", " b a K",
+                                       "",   " Q", " u w Q", " u w X", " u Q",   " b Q"};
+    std::string end = ends[roll(static_cast<int>(std::size(ends)))];
+    static const char* const faults[] = {"kill-before", "kill-after"};
+    // A life that ends by its crash meets no fault that could end it before.
+    bool faulty = end.ends_with("S");
+    const bool pendingBefore = crashPending;
     bool active = roll(5) != 0;  // else minimised before its launch
     std::string script = active ? "a" : "b";
     bool launched = false;
     for (int step = 0, steps = 2 + roll(8); step < steps; ++step) {
         const std::string id = life + "-" + std::to_string(step);
-        switch (roll(8)) {
+        switch (roll(9)) {
             case 0:
             case 1:
                 script += " e:" + id;
@@ -656,15 +665,24 @@ std::string lifeScript(std::mt19937& random, const std::string& life, bool slow,
             case 6:
                 script += roll(2) == 0 ? " u" : " u w";
                 break;
-            default:
+            case 7:
                 script += active ? " b" : " a";
                 active = !active;
+                break;
+            default:
+                if (!faulty) {
+                    const TLANFiles::Point point =
+                        TLANFiles::kPoints[roll(static_cast<int>(TLANFiles::kPoints.size()))];
+                    script += std::string(" f:") + TLANFiles::name(point) + ":" +
+                              faults[roll(static_cast<int>(std::size(faults)))];
+                    faulty = true;
+                }
         }
     }
-    // Quits and closes land as the update answer, an upload or a save is under way.
-    static const char* const ends[] = {" S", " K", " X",     " H",     " b a H", " b a K",
-                                       "",   " Q", " u w Q", " u w X", " u Q",   " b Q"};
-    std::string end = ends[roll(static_cast<int>(std::size(ends)))];
+    // A fault may have ended the life before any of its launches took the crash.
+    if (faulty && !end.ends_with("S")) {
+        crashPending = pendingBefore;
+    }
     if (end == " S" && crashPending) {
         // There is one crash file: a second crash before a launch took the first replaces it.
         end = active ? " l S" : " a l S";
@@ -697,8 +715,10 @@ protected:
             run.kill();
         }
         const int status = run.wait();
-        // A quit at any moment ends the process.
-        if (script.ends_with("X") || script.ends_with("Q")) {
+        // A quit at any moment ends the process, unless a fault on a write ended it first.
+        const bool faultLanded = std::ranges::any_of(
+            run.lines(), [](const std::string& line) { return line.starts_with("L "); });
+        if ((script.ends_with("X") || script.ends_with("Q")) && !faultLanded) {
             EXPECT_TRUE(exitedNormally(status)) << script << " ended with " << status;
         }
         // A life that ends by itself has played every step: one it could not play ends it
@@ -816,8 +836,11 @@ TEST_P(TallyStatLives, shouldCountEveryRecordOnceWhateverMomentTheAppDies) {
     }
 }
 
-// Ten devices of twenty lives: 200 lives over fixed seeds.
-INSTANTIATE_TEST_SUITE_P(Devices, TallyStatLives, ::testing::Range(0u, 10u));
+// Ten devices of twenty lives over fixed seeds, and the devices that found a fault: 25 and 50
+// sent a page view twice when a kill cut short the end of the session after the one it was made
+// in.
+INSTANTIATE_TEST_SUITE_P(Devices, TallyStatLives,
+                         ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 25u, 50u));
 
 // One fault on the first write of one of the library's files, in a life that goes on to each of
 // them (records, a page view, a launch and its upload, leaving, another launch). Then what comes
