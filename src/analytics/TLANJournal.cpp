@@ -158,6 +158,18 @@ bool rewriteJournalFile(TLANFiles::Point point, const std::string& path, const B
     return true;
 }
 
+// The file holds exactly `bytes`, or is left as it was with what waits for it.
+bool replaceJournalFile(TLANFiles::Point point, const std::string& path, const Bytes& bytes) {
+    JournalAppends& state = journalAppends();
+    std::lock_guard guard(state.mutex);
+    if (!TLANFiles::replace(point, path, bytes)) {
+        return false;
+    }
+    state.unwritten.erase(path);
+    state.whole.insert(path);
+    return true;
+}
+
 // The folder this process owns, by the lock on its lock file; the journal of its own it keeps
 // while another process owns it; the journals of processes gone that the last launch read.
 struct JournalFolder {
@@ -307,6 +319,15 @@ Bytes pageViewFrame(const TLANJournal::PageView& view) {
     fields.append(view.name);
     fields.append(view.seconds);
     return frameOf(kPageView, fields.toBinary());
+}
+
+Bytes pageViewFrames(const std::vector<TLANJournal::PageView>& views) {
+    Bytes bytes;
+    for (const TLANJournal::PageView& view : views) {
+        const Bytes frame = pageViewFrame(view);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    return bytes;
 }
 
 template <class T>
@@ -510,13 +531,17 @@ bool TLANJournal::writePageViews(const std::vector<PageView>& views) {
     if (!ownsFolder()) {
         return true;
     }
-    Bytes bytes;
-    for (const PageView& view : views) {
-        const Bytes frame = pageViewFrame(view);
-        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    std::lock_guard guard(pageViewLock());
+    return rewriteJournalFile(TLANFiles::Point::PageViews, pageViewFile(), pageViewFrames(views));
+}
+
+bool TLANJournal::replacePageViews(const std::vector<PageView>& views) {
+    if (!ownsFolder()) {
+        return true;
     }
     std::lock_guard guard(pageViewLock());
-    return rewriteJournalFile(TLANFiles::Point::PageViews, pageViewFile(), bytes);
+    return !views.empty() &&
+           replaceJournalFile(TLANFiles::Point::PageViews, pageViewFile(), pageViewFrames(views));
 }
 
 void TLANJournal::beginSession(const std::string& sessionId, double launchTime) {

@@ -82,6 +82,9 @@ public:
     // The page-view journal holds exactly `views` (none: it is removed), or is gone with them
     // waiting for the next append; whether it holds no other view.
     static bool writePageViews(const std::vector<PageView>& views);
+    // The page-view journal holds exactly `views`, at least one, or is left as it was: for a
+    // change that must reach the disk before anything relies on it. Whether it does.
+    static bool replacePageViews(const std::vector<PageView>& views);
 
     // The marker is written again with the next record when a write fails.
     static void beginSession(const std::string& sessionId, double launchTime);

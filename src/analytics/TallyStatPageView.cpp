@@ -97,7 +97,7 @@ std::vector<TallyStatPageView::PageView> TallyStatPageView::takePageViews(
         adoptJournal();
         std::vector<TLANJournal::PageView> journal = m_earlier;
         journal.insert(journal.end(), claimed.begin(), claimed.end());
-        if (TLANJournal::writePageViews(journal)) {
+        if (TLANJournal::replacePageViews(journal)) {
             m_waiting = std::move(claimed);
         }
     }

@@ -27,10 +27,10 @@ public:
     static void logPageViewTimeWindow(const std::string& pageName, int32_t seconds);
 
     std::vector<PageView> pageViews() const;
-    // The finished page views for the record that ends `session`, leaving the list empty. The
-    // journal keeps them until journalWaiting(), called once that record is journaled. Views of
-    // an earlier session are first journaled as this one's; those the journal cannot take so
-    // stay waiting for a later end.
+    // The finished page views for the record that ends `session`. The journal keeps them until
+    // journalWaiting(), called once that record is journaled. Views of an earlier session are
+    // first journaled as this one's; unless the journal takes that whole, they stay waiting for
+    // a later end.
     std::vector<PageView> takePageViews(const std::string& session);
     // Page views an earlier process journaled and never handed over: those of `endedSession`
     // are returned, for the record that ends it; the others wait with this process's.

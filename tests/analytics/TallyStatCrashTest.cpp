@@ -877,20 +877,29 @@ INSTANTIATE_TEST_SUITE_P(WritePoints, TallyStatFaults,
                                             ::testing::Values("launch", "upload", "crash-again")));
 
 // A page view made in the background after its session ended waits for the end of the next
-// session. Killed as that end lets the page-view log go, the next launch finds the view both in
-// the journaled end and in the log: it must go out once.
-class TallyStatCarriedView : public ::testing::Test, protected TallyStatLifeRig {};
+// session, and goes out once whatever cuts that end short: a kill as the page-view log is
+// written, or a full disk and a kill.
+using TallyStatCarriedCell = std::pair<Hosts, std::string>;
 
-TEST_F(TallyStatCarriedView, shouldSendAViewOfAnEndedSessionOnceWhenTheNextEndIsCutShort) {
-    const std::string life = "a l i b p:carried a l i f:pages:kill-before b";
+class TallyStatCarriedView : public ::testing::TestWithParam<TallyStatCarriedCell>,
+                             protected TallyStatLifeRig {};
+
+TEST_P(TallyStatCarriedView, shouldSendAViewOfAnEndedSessionOnceWhenTheNextEndIsCutShort) {
+    const auto& [hosts, life] = GetParam();
     std::vector<std::string> recorded;
-    setHosts(rig.sim(), Hosts::Accepting);
+    setHosts(rig.sim(), hosts);
     play(life, recorded);
     uploadTheRest();
-    EXPECT_TRUE(std::ranges::count(recorded, "L pages") == 1) << life;
     EXPECT_TRUE(std::ranges::count(recorded, "P carried") == 1) << life;
     expectEachOnce(recorded, life);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TallyStatCarriedView,
+    ::testing::Values(TallyStatCarriedCell{Hosts::Accepting,
+                                           "a l i b p:carried a l i f:pages:kill-before b"},
+                      TallyStatCarriedCell{Hosts::Unreachable,
+                                           "a l i b p:carried a l i p:own F b K"}));
 
 TEST(TallyStatCrashFacts, shouldNameSignalsAndFormatBuildIdsAsUuids) {
     EXPECT_EQ(TallyUncaughtExceptionHandler::signalReason(SIGSEGV),
