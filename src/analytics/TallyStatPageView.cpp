@@ -1,5 +1,7 @@
 #include "analytics/TallyStatPageView.h"
 
+#include <algorithm>
+
 #include "analytics/TallyLog.h"
 #include "analytics/TallyStatInternal.h"
 #include "platform/foundation/Text.h"
@@ -101,14 +103,11 @@ std::vector<TallyStatPageView::PageView> TallyStatPageView::takePageViews(
             m_waiting = std::move(claimed);
         }
     }
-    std::vector<TLANJournal::PageView> taken;
-    std::erase_if(m_waiting, [&](const TLANJournal::PageView& view) {
-        const bool ours = view.sessionId == session;
-        if (ours) {
-            taken.push_back(view);
-        }
-        return ours;
-    });
+    const auto ours = std::stable_partition(
+        m_waiting.begin(), m_waiting.end(),
+        [&](const TLANJournal::PageView& view) { return view.sessionId != session; });
+    const std::vector<TLANJournal::PageView> taken(ours, m_waiting.end());
+    m_waiting.erase(ours, m_waiting.end());
     return namesAndSeconds(taken);
 }
 
