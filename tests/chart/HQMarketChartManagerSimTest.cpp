@@ -27,6 +27,7 @@
 #include "quote/HQNetworkManger.h"
 #include "support/SimExchangeFixture.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 #include "widgets/UIViewToast.h"
 
 using namespace charttest;
@@ -841,9 +842,13 @@ TEST_F(ChartManagerSimTest, shouldLeaveTheNextCommodityLoadingWhenTheOneLeftAnsw
         if (spoiled) {
             quoteServer().malformNext(kManyDayFenShi, SimMalform::CutBody);
         }
-        m_chart->changeCommodityWithIndexPath(0, 1);
-        RunLoop::runFor(0.6);
-        m_chart->changeCommodityWithIndexPath(0, next);
+        {
+            // The one left is asked first and answers while the next one loads, however long
+            // the steps between take.
+            TestClock::Still still;
+            m_chart->changeCommodityWithIndexPath(0, 1);
+            m_chart->changeCommodityWithIndexPath(0, next);
+        }
         bool disturbed = false;
         ASSERT_TRUE(RunLoop::runUntil(
             [&] {
@@ -867,9 +872,11 @@ TEST_F(ChartManagerSimTest, shouldKeepALateDayOfACommodityLeftInItsOwnFormat) {
     const auto rows = m_chart->getCommodityInfoArrayBySection(0);
     ASSERT_NE(rows[1]->leastPrice, rows[3]->leastPrice);
     quoteServer().line(0).setDelayMs(1000);
-    m_chart->changeCommodityWithIndexPath(0, 1);
-    RunLoop::runFor(0.6);
-    m_chart->changeCommodityWithIndexPath(0, 3);
+    {
+        TestClock::Still still;
+        m_chart->changeCommodityWithIndexPath(0, 1);
+        m_chart->changeCommodityWithIndexPath(0, 3);
+    }
     const auto left = m_chart->variableAboutDevice()->searchCommodotyStatusItemByNumbers(
         rows[1]->MarketID, rows[1]->DiskID, rows[1]->CommodityID, rows[1]->panindex);
     ASSERT_TRUE(RunLoop::runUntil([&] { return !left->FenShiDataArray.empty(); }, 30));

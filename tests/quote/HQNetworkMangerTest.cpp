@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "quote/HQDataBase.h"
 #include "quote/HQDataCache.h"
 #include "quote/QuoteSimTest.h"
@@ -421,12 +421,13 @@ TEST_F(QuoteSimTest, shouldTimeOutALateReplyAfterTenSeconds) {
     logIn(0);
     sim().quoteServer(0).line(0).refuse();
     sim().quoteServer(0).line(1).setDelayMs(15000);
-    const auto started = std::chrono::steady_clock::now();
+    // On the timers' clock: the time the machine takes to refuse and connect is not the
+    // client's to wait.
+    const double started = Timer::now();
     const QuoteCall call = request(panel(1, 1), "allyikoujia", 0, 60);
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double elapsed = Timer::now() - started;
     EXPECT_EQ(call.kind, QuoteCall::RequestFailed);
     EXPECT_EQ(call.code, -1001);
     EXPECT_GE(elapsed, 9.5);
-    EXPECT_LT(elapsed, 14.0);
+    EXPECT_LT(elapsed, 15.0) << "the late reply came first";
 }

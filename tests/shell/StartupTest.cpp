@@ -168,8 +168,11 @@ TEST_F(ShellTest, shouldGoStraightToTheTabBarOnceTheGuideWasShown) {
 }
 
 TEST_F(ShellTest, shouldShowTheWelcomeScreenWhileTheDirectoryIsAsked) {
-    sim.directory().line(0).setDelayMs(3000);
+    // Held for as long as the case looks: a short delay would let a slow machine see the
+    // answer, and the guide after it, first.
+    sim.directory().line(0).setDelayMs(3600 * 1000);
     launch();
+    ASSERT_TRUE(driver.runUntil([&] { return sim.directory().requestCount() > 0; }, 10));
     driver.settle();
     EXPECT_NE(driver.viewWithText("澜石金银"), nullptr);
     EXPECT_TRUE(driver.saveSnapshot(snapshotPath("welcome")));

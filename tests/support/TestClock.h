@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pace/PacedTime.h"
+
 // Paces time under test, as a rule faster than the wall clock, for as long as the object lives:
 // the client's clock (Timer::now()), its timers, the spans RunLoop::runFor lets pass and the
 // network's time-outs, and the simulator's time (its real-time clock, the lines' delays, held
@@ -49,6 +51,14 @@ public:
     ~TestClock();
     TestClock(const TestClock&) = delete;
     TestClock& operator=(const TestClock&) = delete;
+
+    // Time stands still while one lives, whatever the exchange holds: the test's steps in
+    // between take no time, so they all come before a delay or held answer ends, on any
+    // machine. Hold one only across steps that need no time to run (no runFor, no timer).
+    class Still {
+    private:
+        PacedTime::Travel m_still;
+    };
 
 private:
     double m_before;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Timer.h"
 #include "platform/pace/PacedTime.h"
 
 namespace {
@@ -219,6 +220,7 @@ HttpExchange::HttpExchange(QNetworkAccessManager& manager, const HttpRequest& re
 }
 
 HttpExchange::~HttpExchange() {
+    *m_alive = false;
     release();
     --g_live;
 }
@@ -250,6 +252,13 @@ void HttpExchange::onTimeout() {
 void HttpExchange::onFinished() {
     // A worker holds its answer before the request leaves its road, so time never runs between.
     GlobalQueue::answerInHand();
+    // Timers due before the answer came, or before the time-out, go first, as on an idle
+    // machine; one of them may drop this exchange.
+    const std::shared_ptr<bool> alive = m_alive;
+    Timer::fireDueBy(m_timedOut ? m_deadline : PacedTime::seconds());
+    if (!*alive) {
+        return;
+    }
     HttpResponse response = responseFrom(*m_reply, m_timedOut);
     release();
     // Last step: `done` may destroy this exchange.

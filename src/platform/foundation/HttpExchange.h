@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/HttpMessages.h"
@@ -46,6 +47,7 @@ private:
     QMetaObject::Connection m_sentConnection;
     QMetaObject::Connection m_goneConnection;
     double m_deadline = 0;  // on the paced clock
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::string m_road;     // the manager and host whose connections it waits for; "" once left
     bool m_timedOut = false;
     bool m_left = false;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Timer.h"
+#include "platform/pace/PacedTime.h"
 
 namespace {
 
@@ -28,8 +30,14 @@ void MainQueue::post(std::function<void()> work) {
         return;
     }
     // A worker's handling of an answer goes on until this has run (GlobalQueue).
+    // Timers due before the answer came go first, as they would on an idle machine.
     auto run = [work = std::move(work), handOver = GlobalQueue::handOver(),
-                pending = std::make_shared<Pending>()] { work(); };
+                pending = std::make_shared<Pending>()] {
+        if (handOver) {
+            Timer::fireDueBy(PacedTime::seconds());
+        }
+        work();
+    };
     // Queued calls to one receiver are delivered in posting order, whatever thread posts them.
     QMetaObject::invokeMethod(app, std::move(run), Qt::QueuedConnection);
 }

@@ -1,11 +1,14 @@
 #include "platform/foundation/Timer.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/pace/PacedTime.h"
 
@@ -253,6 +256,27 @@ double Timer::timeScale() {
 
 bool Timer::isPaced() {
     return PacedTime::paced();
+}
+
+void Timer::fireDueBy(double pacedSeconds) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!PacedTime::paced() || !app || QThread::currentThread() != app->thread()) {
+        return;
+    }
+    std::vector<std::shared_ptr<Impl>> due;
+    for (Impl* timer : Impl::live()) {
+        if (timer->armed() && timer->next <= pacedSeconds) {
+            due.push_back(timer->shared_from_this());
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const auto& a, const auto& b) { return a->next < b->next; });
+    // Each once: an action that moves another timer, or drops it, is heeded.
+    for (const std::shared_ptr<Impl>& timer : due) {
+        if (timer->armed() && timer->next <= pacedSeconds) {
+            timer->fireDue(PacedTime::seconds());
+        }
+    }
 }
 
 double Timer::distantFuture() {

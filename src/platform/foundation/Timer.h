@@ -44,6 +44,11 @@ public:
     static void setTimeScale(double scale, bool paced = false);
     static double timeScale();
     static bool isPaced();
+    // While time is paced, on the main thread: fires, earliest first, every timer due by
+    // `pacedSeconds` (PacedTime::seconds()). An answer or time-out calls it before it is handed
+    // over: after a stall Qt may deliver it ahead of a timer whose date came first. Otherwise
+    // it does nothing.
+    static void fireDueBy(double pacedSeconds);
 
 private:
     struct Impl;

@@ -109,6 +109,12 @@ protected:
             LoopbackHttpServer::holdAnswer(m_heldReleased);
             response.set_content("held", "text/plain");
         });
+        // A slow line: it holds its answer this long on the timers' clock, which runs meanwhile.
+        m_server.server().Get("/late", [](const httplib::Request& request,
+                                          httplib::Response& response) {
+            LoopbackHttpServer::holdAnswerFor(std::stod(request.get_param_value("s")));
+            response.set_content("late", "text/plain");
+        });
         m_server.server().Get(
             "/together", [this](const httplib::Request& request, httplib::Response& response) {
                 m_together.arrive();
@@ -431,13 +437,14 @@ TEST_F(HttpClientTest, shouldHoldTestTimeStillWhileTheServerWorksOnARequest) {
     TestClock clock(20);
     HttpClient client;
     std::vector<std::string> order;
-    const double sent = Timer::now();
     double answered = 0;
     // 400 ms of work: 8 s on a clock twenty times as fast.
     client.send(get("/busy?ms=400", 2), [&](const HttpResponse& response) {
         answered = Timer::now();
         order.push_back(response.error == UrlError::None ? "answer" : "time-out");
     });
+    // Read once the request counts as on its way: making the client's network may take a while.
+    const double sent = Timer::now();
     auto timer = Timer::scheduledTimer(1, false, [&] { order.push_back("timer"); });
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
@@ -509,6 +516,41 @@ TEST_F(HttpClientTest, shouldLetTestTimeRunWhileTheServerHoldsAnAnswerUntilTheCl
     m_slowGate.open();
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
+}
+
+// A stall of the main thread that outlasts a timer's date and then the end of a slow line's
+// delay, or the request's time-out: the timer was due first, so it comes first.
+TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStall) {
+    TestClock clock(20);
+    HttpClient client;
+    std::vector<std::string> order;
+    const auto record = [&](const HttpResponse& response) {
+        order.push_back(response.error == UrlError::TimedOut ? "time-out" : "answer");
+    };
+    const auto stall = [] {
+        // 300 ms of the wall clock: 6 s on the test's clock.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    client.send(get("/late?s=1"), record);
+    auto timer = Timer::scheduledTimer(0.9, false, [&] { order.push_back("timer"); });
+    MainQueue::post(stall);
+    ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "answer"}));
+
+    // The timer is made later in real time, its date earlier on the test's clock: Qt's own
+    // timers would deliver the time-out first.
+    order.clear();
+    client.send(get("/held", 2), record);
+    {
+        TestClock::Still still;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        timer = Timer::scheduledTimer(1.9, false, [&] { order.push_back("timer"); });
+    }
+    MainQueue::post(stall);
+    ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "time-out"}));
 }
 
 // What a worker does with an answer is part of the exchange: a timer due while the worker still

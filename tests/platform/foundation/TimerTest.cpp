@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,10 +205,12 @@ TEST(Timer, shouldKeepAFireDateThatItsOwnActionSets) {
 
 TEST(Timer, shouldRunTheClockAndNewTimersAtTheTestsPace) {
     std::vector<std::string> order;
-    // Scheduled in real time: due in 2 s of the wall clock, far enough that a loaded machine
-    // cannot stall the test past it between the two timers.
+    // Scheduled before the pace is set, 2 s ahead: from then on it too is due on the paced clock.
     auto wallClock = Timer::scheduledTimer(2, false, [&] { order.push_back("wall clock"); });
     TestClock clock(4);
+    // Time stands still while the second is scheduled, so no stall of the test moves it past
+    // the first.
+    std::optional<TestClock::Still> still(std::in_place);
     const double started = Timer::now();
     double firedAt = 0;
     // 0.4 s on a clock four times as fast: 0.1 s of the wall clock.
@@ -215,8 +218,8 @@ TEST(Timer, shouldRunTheClockAndNewTimersAtTheTestsPace) {
         order.push_back("paced");
         firedAt = Timer::now();
     });
-    // Read around the scheduling, which a loaded machine may stall in.
     const double scheduled = Timer::now();
+    still.reset();
     EXPECT_GE(paced->fireDate(), started + 0.4 - 0.001);
     EXPECT_LE(paced->fireDate(), scheduled + 0.4 + 0.001);
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, 20));

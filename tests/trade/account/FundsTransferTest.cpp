@@ -278,9 +278,8 @@ TEST_F(FundsTransferTest, aLineFailureOfATransferOfAnEndedLogonIsNotTold) {
 
 TEST_F(FundsTransferTest, aReplyAfterTheFormClosedDoesNothing) {
     ASSERT_TRUE(chooseBank(form->selectBank(), form->bankListView(), kBankName));
-    for (size_t i = 0; i < tradeServer().lineCount(); ++i) {
-        tradeServer().line(i).setDelayMs(300);
-    }
+    tradeServer().holdReplies("money_transfer");
+    tradeServer().holdReplies("money_userinfo_query");
     const double before = balance();
     typeInto(form->moneyTextField(), "9");
     typeInto(form->passwordTextField(), kFundPassword);
@@ -290,9 +289,13 @@ TEST_F(FundsTransferTest, aReplyAfterTheFormClosedDoesNothing) {
     ASSERT_EQ(VKJYCommonViewUtil::activityCount(), 1);
     // The customer leaves before the reply: the form takes its overlay along, and only the
     // home's bank list, fetched again on its appearing, keeps one up.
+    const int bankLists = sent("money_userinfo_query");
     form->VKJYNavBackAction();
+    ASSERT_TRUE(driver.runUntil([&] { return sent("money_userinfo_query") > bankLists; }, 5));
     driver.settle();
     EXPECT_EQ(VKJYCommonViewUtil::activityCount(), 1);
+    tradeServer().releaseReplies("money_transfer");
+    tradeServer().releaseReplies("money_userinfo_query");
     ASSERT_TRUE(driver.runUntil([&] { return balance() == before + 9; }));
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(driver.visibleAlert()) << alertMessage();
@@ -301,9 +304,7 @@ TEST_F(FundsTransferTest, aReplyAfterTheFormClosedDoesNothing) {
 
 TEST_F(FundsTransferTest, sendsOneTransferAtATime) {
     ASSERT_TRUE(chooseBank(form->selectBank(), form->bankListView(), kBankName));
-    for (size_t i = 0; i < tradeServer().lineCount(); ++i) {
-        tradeServer().line(i).setDelayMs(300);
-    }
+    tradeServer().holdReplies("money_transfer");
     typeInto(form->moneyTextField(), "3");
     typeInto(form->passwordTextField(), kFundPassword);
     driver.tapText("确定");
@@ -312,6 +313,7 @@ TEST_F(FundsTransferTest, sendsOneTransferAtATime) {
     EXPECT_FALSE(driver.tapText("确定")) << "the overlay takes the tap";
     driver.settle();
     EXPECT_FALSE(driver.visibleAlert()) << "no second confirmation while one is under way";
+    tradeServer().releaseReplies("money_transfer");
     ASSERT_TRUE(waitAlert());
     EXPECT_EQ(alertMessage(), "转账类型：入金\n转账金额：￥3");
     EXPECT_EQ(sent("money_transfer"), 1);
