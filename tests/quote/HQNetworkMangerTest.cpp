@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
