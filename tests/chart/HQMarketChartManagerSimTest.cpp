@@ -315,8 +315,11 @@ TEST_F(ChartManagerSimTest, shouldLoadAPeriodAndMergeTheNextBarOnRefresh) {
 
     const auto before = heldBars();
     sim().clock().advance(60 * 1000);
+    // The chart's own beat is moved out of the case, so the one beat in it is the case's.
+    HQRefreshControl& refresh = *m_chart->KLineRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
     const int asked = quoteServer().requestCount(kKLineProtocol);
-    m_chart->KLineRefresh()->refreshNotify();
+    refresh.refreshNotify();
     ASSERT_TRUE(RunLoop::runUntil(
         [&] { return heldBars().size() > before.size() && !period()->KLineRequesting; }, 20));
     EXPECT_EQ(quoteServer().requestCount(kKLineProtocol), asked + 1);
@@ -763,9 +766,12 @@ TEST_F(ChartManagerSimTest, shouldShowAFailedLoadAndLoadItAtTheNextRefresh) {
 TEST_F(ChartManagerSimTest, shouldNotAskTheMinutesAgainWhileTheLastRequestIsOut) {
     openChart();
     const auto item = m_chart->searchCommodotyStatusItem();
+    // The chart's own beat is moved out of the case, so the beats in it are the case's.
+    HQRefreshControl& refresh = *m_chart->FenShiRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
     const int before = quoteServer().requestCount(kFenShiProtocol);
-    m_chart->FenShiRefresh()->refreshNotify();
-    m_chart->FenShiRefresh()->refreshNotify();
+    refresh.refreshNotify();
+    refresh.refreshNotify();
     ASSERT_TRUE(waitForRequest(kFenShiProtocol, static_cast<size_t>(before)));
     ASSERT_TRUE(RunLoop::runUntil([&] { return !item->FenShiRequesting; }, 20));
     RunLoop::runFor(1, [&] { return quoteServer().requestCount(kFenShiProtocol) > before + 1; });
