@@ -427,6 +427,16 @@ bool TLANJournal::holdsEveryRecord() {
     return !path.empty() && (waiting == state.unwritten.end() || waiting->second.frames.empty());
 }
 
+bool TLANJournal::writeWaiting() {
+    JournalAppends& state = journalAppends();
+    std::lock_guard guard(state.mutex);
+    bool written = true;
+    for (const auto& [path, due] : state.unwritten) {
+        written = appendDue(state, path) && written;
+    }
+    return written;
+}
+
 bool TLANJournal::replace(const std::vector<std::shared_ptr<TLANBaseEvent>>& records) {
     Bytes bytes;
     for (const auto& record : records) {

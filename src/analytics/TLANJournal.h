@@ -67,6 +67,9 @@ public:
     static void setBeforeAppendHook(std::function<void(const TLANBaseEvent&)> hook);
     // Whether every record journaled so far is on disk (none waits for a write that failed).
     static bool holdsEveryRecord();
+    // Writes the frames of every journal that could not be written before, as the next append
+    // would; whether none waits now.
+    static bool writeWaiting();
     // With lock() held, once the cache file holds every listed record: the journal holds just
     // `records` (none: it is removed) in one step, or is gone with them waiting for the next
     // append; the journals of other processes read at the last launch go. Whether the journal

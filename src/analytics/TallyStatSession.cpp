@@ -191,6 +191,9 @@ void TallyStatSession::endSession(const std::string& notificationName) {
     const bool sessionUnderWay = m_launchHasBegan && !m_appInBackGround;
     m_appInBackGround = true;
     if (!sessionUnderWay) {
+        // Records made in the background are kept by the journal alone until a launch lists
+        // them: one it could not take is written again before the app may be killed.
+        TLANJournal::writeWaiting();
         flushSave();
         return;
     }

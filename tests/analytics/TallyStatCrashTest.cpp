@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <span>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -626,13 +628,12 @@ void setHosts(SimAnalyticsService& sim, Hosts hosts) {
 // an end at a random moment. `crashPending`: an earlier life's crash no launch is known to have
 // taken yet.
 std::string lifeScript(std::mt19937& random, const std::string& life, bool slow,
-                       bool& crashPending) {
+                       std::span<const char* const> faults, bool& crashPending) {
     const auto roll = [&](int sides) { return static_cast<int>(random() % sides); };
     // Quits and closes land as the update answer, an upload or a save is under way.
     static const char* const ends[] = {" S", " K", " X",     " H",     " b a H", " b a K",
                                        "",   " Q", " u w Q", " u w X", " u Q",   " b Q"};
     std::string end = ends[roll(static_cast<int>(std::size(ends)))];
-    static const char* const faults[] = {"kill-before", "kill-after"};
     // A life that ends by its crash meets no fault that could end it before.
     bool faulty = end.ends_with("S");
     const bool pendingBefore = crashPending;
@@ -674,7 +675,7 @@ std::string lifeScript(std::mt19937& random, const std::string& life, bool slow,
                     const TLANFiles::Point point =
                         TLANFiles::kPoints[roll(static_cast<int>(TLANFiles::kPoints.size()))];
                     script += std::string(" f:") + TLANFiles::name(point) + ":" +
-                              faults[roll(static_cast<int>(std::size(faults)))];
+                              faults[roll(static_cast<int>(faults.size()))];
                     faulty = true;
                 }
         }
@@ -774,6 +775,14 @@ protected:
                 EXPECT_LE(count, 1) << id << " in " << carriers(id) << " of\n" << lives;
             }
         }
+        // A session ends once: ended again, its page views would go out twice.
+        std::map<std::string, int> sessions;
+        for (const SimThriftValue& entry : rig.sim().acceptedEntries()) {
+            for (const SimThriftValue& session : entry.listAt(kEntrySessions)) {
+                EXPECT_EQ(++sessions[session.textAt(1)], 1)
+                    << "session " << session.textAt(1) << " ended twice in\n" << lives;
+            }
+        }
     }
 
     // The accepted uploads (in order) and their sessions that carried a record: which of them
@@ -808,32 +817,47 @@ protected:
 class TallyStatLives : public ::testing::TestWithParam<unsigned>, protected TallyStatLifeRig {
 protected:
     static constexpr int kLives = 20;
+    static constexpr const char* kKills[] = {"kill-before", "kill-after"};
+    static constexpr const char* kDiskFaults[] = {"full", "short", "kill-before", "kill-after"};
+
+    // The lives of one device, each meeting at most one of `faults` on a random write.
+    void live(std::span<const char* const> faults) {
+        std::mt19937 random(20261208u + GetParam());
+        std::vector<std::string> recorded;
+        std::string lives;
+        double longest = 0;
+        bool crashPending = false;
+        int crashes = 0;
+        rig.sim().setUpdateReply(kUpdateReply);
+        for (int life = 0; life < kLives; ++life) {
+            const auto hosts = static_cast<Hosts>(random() % static_cast<int>(Hosts::Count));
+            setHosts(rig.sim(), hosts);
+            const std::string name = "d" + std::to_string(GetParam()) + "l" + std::to_string(life);
+            const std::string script =
+                lifeScript(random, name, hosts == Hosts::Slow, faults, crashPending);
+            crashes += script.ends_with("S") ? 1 : 0;
+            lives += std::string(kHostsNames[static_cast<int>(hosts)]) + ": " + script + "\n";
+            longest = std::max(longest, play(script, recorded));
+        }
+        longest = std::max(longest, uploadTheRest());
+
+        expectEachOnce(recorded, lives);
+        EXPECT_EQ(rig.acceptedErrors(), crashes) << lives;
+        for (int64_t ms : rig.acceptedSessionMs()) {
+            EXPECT_LE(ms, std::ceil(longest) * 1000) << lives;
+        }
+    }
 };
 
 TEST_P(TallyStatLives, shouldCountEveryRecordOnceWhateverMomentTheAppDies) {
-    std::mt19937 random(20261208u + GetParam());
-    std::vector<std::string> recorded;
-    std::string lives;
-    double longest = 0;
-    bool crashPending = false;
-    int crashes = 0;
-    rig.sim().setUpdateReply(kUpdateReply);
-    for (int life = 0; life < kLives; ++life) {
-        const auto hosts = static_cast<Hosts>(random() % static_cast<int>(Hosts::Count));
-        setHosts(rig.sim(), hosts);
-        const std::string name = "d" + std::to_string(GetParam()) + "l" + std::to_string(life);
-        const std::string script = lifeScript(random, name, hosts == Hosts::Slow, crashPending);
-        crashes += script.ends_with("S") ? 1 : 0;
-        lives += std::string(kHostsNames[static_cast<int>(hosts)]) + ": " + script + "\n";
-        longest = std::max(longest, play(script, recorded));
-    }
-    longest = std::max(longest, uploadTheRest());
+    live(kKills);
+}
 
-    expectEachOnce(recorded, lives);
-    EXPECT_EQ(rig.acceptedErrors(), crashes) << lives;
-    for (int64_t ms : rig.acceptedSessionMs()) {
-        EXPECT_LE(ms, std::ceil(longest) * 1000) << lives;
-    }
+// The same lives where a write may also find the disk full, or be cut short half-way.
+class TallyStatDiskLives : public TallyStatLives {};
+
+TEST_P(TallyStatDiskLives, shouldCountEveryRecordOnceWhateverTheDiskDoes) {
+    live(kDiskFaults);
 }
 
 // Ten devices of twenty lives over fixed seeds, and the devices that found a fault: 25 and 50
@@ -841,6 +865,10 @@ TEST_P(TallyStatLives, shouldCountEveryRecordOnceWhateverMomentTheAppDies) {
 // in.
 INSTANTIATE_TEST_SUITE_P(Devices, TallyStatLives,
                          ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 25u, 50u));
+
+// Device 72 lost an event the journal could not take when the app quit before any launch.
+INSTANTIATE_TEST_SUITE_P(DiskDevices, TallyStatDiskLives,
+                         ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 72u));
 
 // One fault on the first write of one of the library's files, in a life that goes on to each of
 // them (records, a page view, a launch and its upload, leaving, another launch). Then what comes
@@ -876,30 +904,34 @@ INSTANTIATE_TEST_SUITE_P(WritePoints, TallyStatFaults,
                                                               "kill-after"),
                                             ::testing::Values("launch", "upload", "crash-again")));
 
-// A page view made in the background after its session ended waits for the end of the next
-// session, and goes out once whatever cuts that end short: a kill as the page-view log is
-// written, or a full disk and a kill.
+// What an end carries reaches the service once whatever cuts that end short. A page view made
+// in the background after its session ended waits for the end of the next session: a kill as
+// the page-view log is written, or a full disk and a kill. An event the journal could not take
+// before a quit with no session under way.
 using TallyStatCarriedCell = std::pair<Hosts, std::string>;
 
-class TallyStatCarriedView : public ::testing::TestWithParam<TallyStatCarriedCell>,
-                             protected TallyStatLifeRig {};
+class TallyStatCarried : public ::testing::TestWithParam<TallyStatCarriedCell>,
+                         protected TallyStatLifeRig {};
 
-TEST_P(TallyStatCarriedView, shouldSendAViewOfAnEndedSessionOnceWhenTheNextEndIsCutShort) {
+TEST_P(TallyStatCarried, shouldSendWhatAnEndCarriesOnceWhenTheEndIsCutShort) {
     const auto& [hosts, life] = GetParam();
     std::vector<std::string> recorded;
     setHosts(rig.sim(), hosts);
     play(life, recorded);
     uploadTheRest();
-    EXPECT_TRUE(std::ranges::count(recorded, "P carried") == 1) << life;
+    EXPECT_EQ(std::ranges::count_if(recorded,
+                                    [](const std::string& line) { return line.ends_with(" carried"); }),
+              1)
+        << life;
     expectEachOnce(recorded, life);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, TallyStatCarriedView,
-    ::testing::Values(TallyStatCarriedCell{Hosts::Accepting,
-                                           "a l i b p:carried a l i f:pages:kill-before b"},
-                      TallyStatCarriedCell{Hosts::Unreachable,
-                                           "a l i b p:carried a l i p:own F b K"}));
+    Ends, TallyStatCarried,
+    ::testing::Values(
+        TallyStatCarriedCell{Hosts::Accepting, "a l i b p:carried a l i f:pages:kill-before b"},
+        TallyStatCarriedCell{Hosts::Unreachable, "a l i b p:carried a l i p:own F b K"},
+        TallyStatCarriedCell{Hosts::Slow, "b f:journal:full e:carried Q"}));
 
 TEST(TallyStatCrashFacts, shouldNameSignalsAndFormatBuildIdsAsUuids) {
     EXPECT_EQ(TallyUncaughtExceptionHandler::signalReason(SIGSEGV),

@@ -428,5 +428,5 @@ TEST_F(QuoteSimTest, shouldTimeOutALateReplyAfterTenSeconds) {
     EXPECT_EQ(call.kind, QuoteCall::RequestFailed);
     EXPECT_EQ(call.code, -1001);
     EXPECT_GE(elapsed, 9.5);
-    EXPECT_LT(elapsed, 15.0) << "the late reply came first";
+    EXPECT_LT(elapsed, 12.0);
 }

@@ -159,8 +159,9 @@ HttpResponse responseFrom(QNetworkReply& reply, bool timedOut) {
     QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QNetworkReply::NetworkError error = reply.error();
     if (timedOut || isTransportError(error) || !status.isValid()) {
-        response.error = error == QNetworkReply::NoError ? UrlError::BadServerResponse
-                                                         : urlErrorFor(error, timedOut);
+        response.error = timedOut                          ? UrlError::TimedOut
+                         : error == QNetworkReply::NoError ? UrlError::BadServerResponse
+                                                           : urlErrorFor(error, timedOut);
         response.errorText =
             timedOut ? "The request timed out." : reply.errorString().toStdString();
         return response;
@@ -252,10 +253,13 @@ void HttpExchange::onTimeout() {
 void HttpExchange::onFinished() {
     // A worker holds its answer before the request leaves its road, so time never runs between.
     GlobalQueue::answerInHand();
+    // Under a test clock an answer that a stalled loop hands over after the deadline came too
+    // late: on an idle machine the time-out would have come first.
+    m_timedOut = m_timedOut || (PacedTime::paced() && PacedTime::seconds() > m_deadline);
     // Timers due before the answer came, or before the time-out, go first, as on an idle
     // machine; one of them may drop this exchange.
     const std::shared_ptr<bool> alive = m_alive;
-    Timer::fireDueBy(m_timedOut ? m_deadline : PacedTime::seconds());
+    Timer::fireDueBy(std::min(PacedTime::seconds(), m_deadline));
     if (!*alive) {
         return;
     }

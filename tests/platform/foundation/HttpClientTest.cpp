@@ -528,7 +528,7 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
         order.push_back(response.error == UrlError::TimedOut ? "time-out" : "answer");
     };
     const auto stall = [] {
-        // 300 ms of the wall clock: 6 s on the test's clock.
+        // 300 ms of the wall clock: time runs only while the line holds the answer.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         while (std::chrono::steady_clock::now() < until) {
         }
@@ -551,6 +551,31 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
     MainQueue::post(stall);
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"timer", "time-out"}));
+
+    // An answer a worker hands to the main thread waits for the timer as well.
+    order.clear();
+    GlobalQueue::post([&order, request = get("/late?s=1")] {
+        HttpClient::sendSynchronously(request);
+        MainQueue::post([&order] { order.push_back("answer"); });
+    });
+    timer = Timer::scheduledTimer(0.9, false, [&] { order.push_back("timer"); });
+    MainQueue::post(stall);
+    ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "answer"}));
+
+    // A timer that gives up on the request as its answer waits: no answer comes.
+    order.clear();
+    const size_t before = HttpClient::exchangesInFlight();
+    const HttpClient::RequestId id = client.send(get("/late?s=1"), record);
+    timer = Timer::scheduledTimer(0.9, false, [&] {
+        client.cancel(id);
+        order.push_back("cancelled");
+    });
+    MainQueue::post(stall);
+    ASSERT_TRUE(RunLoop::runUntil([&] { return HttpClient::exchangesInFlight() == before; },
+                                  kDeadline));
+    spinThroughAnotherExchange();
+    EXPECT_EQ(order, (std::vector<std::string>{"cancelled"}));
 }
 
 // What a worker does with an answer is part of the exchange: a timer due while the worker still
