@@ -31,11 +31,16 @@ void MainQueue::post(std::function<void()> work) {
     }
     // A worker's handling of an answer goes on until this has run (GlobalQueue).
     // Timers due before the answer came go first, as they would on an idle machine.
+    // Time stands still until the work runs: it may make a request, and a loop slow to come to
+    // it on a loaded machine must not let a timer overtake that request.
     auto run = [work = std::move(work), handOver = GlobalQueue::handOver(),
-                pending = std::make_shared<Pending>()] {
+                pending = std::make_shared<Pending>(),
+                travel = std::make_shared<PacedTime::Travel>()]() mutable {
         if (handOver) {
             Timer::fireDueBy(PacedTime::seconds());
         }
+        // Let go before the work, which may turn a loop of its own.
+        travel.reset();
         work();
     };
     // Queued calls to one receiver are delivered in posting order, whatever thread posts them.
