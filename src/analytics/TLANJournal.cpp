@@ -123,20 +123,27 @@ bool appendDue(JournalAppends& state, const std::string& path) {
     return true;
 }
 
+// With the state's lock held: writes what waits for every file but `done`, as a full disk may
+// have let space go since; whether nothing waits for them now.
+bool appendEveryDue(JournalAppends& state, const std::string& done) {
+    bool written = true;
+    for (const auto& [path, waiting] : state.unwritten) {
+        if (path != done) {
+            written = appendDue(state, path) && written;
+        }
+    }
+    return written;
+}
+
 // Appends the frame behind those that could not be written before, and writes what waits for
-// the other files too: a full disk may have let space go since. What still fails waits for the
-// next append or rewrite.
+// the other files too. What still fails waits for the next append or rewrite.
 bool appendJournalFrame(TLANFiles::Point point, const std::string& path, const Bytes& frame) {
     JournalAppends& state = journalAppends();
     std::lock_guard guard(state.mutex);
     JournalAppends::Due& due = state.unwritten.try_emplace(path, point, Bytes{}).first->second;
     due.frames.insert(due.frames.end(), frame.begin(), frame.end());
     const bool written = appendDue(state, path);
-    for (const auto& [other, waiting] : state.unwritten) {
-        if (other != path) {
-            appendDue(state, other);
-        }
-    }
+    appendEveryDue(state, path);
     return written;
 }
 
@@ -168,6 +175,14 @@ bool replaceJournalFile(TLANFiles::Point point, const std::string& path, const B
     state.unwritten.erase(path);
     state.whole.insert(path);
     return true;
+}
+
+// The file's records are kept elsewhere now: what waited for it must not make it again.
+void forgetJournalFile(const std::string& path) {
+    JournalAppends& state = journalAppends();
+    std::lock_guard guard(state.mutex);
+    state.unwritten.erase(path);
+    state.whole.erase(path);
 }
 
 // The folder this process owns, by the lock on its lock file; the journal of its own it keeps
@@ -430,11 +445,7 @@ bool TLANJournal::holdsEveryRecord() {
 bool TLANJournal::writeWaiting() {
     JournalAppends& state = journalAppends();
     std::lock_guard guard(state.mutex);
-    bool written = true;
-    for (const auto& [path, due] : state.unwritten) {
-        written = appendDue(state, path) && written;
-    }
-    return written;
+    return appendEveryDue(state, {});
 }
 
 bool TLANJournal::replace(const std::vector<std::shared_ptr<TLANBaseEvent>>& records) {
@@ -453,12 +464,15 @@ bool TLANJournal::replace(const std::vector<std::shared_ptr<TLANBaseEvent>>& rec
     std::lock_guard guard(state.mutex);
     std::vector<std::string> kept;
     for (const std::string& path : state.takenJournals) {
-        if (!TLANFiles::remove(TLANFiles::Point::Journal, path)) {
+        if (TLANFiles::remove(TLANFiles::Point::Journal, path)) {
+            forgetJournalFile(path);
+        } else {
             kept.push_back(path);
         }
     }
     state.takenJournals = kept;
     if (state.guestFd >= 0 && TLANFiles::remove(TLANFiles::Point::Journal, state.guestJournal)) {
+        forgetJournalFile(state.guestJournal);
         ::close(std::exchange(state.guestFd, -1));
         state.guestJournal.clear();
     }

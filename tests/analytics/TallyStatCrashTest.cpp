@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -24,6 +26,7 @@
 #include "TallyTestRig.h"
 #include "analytics/TLANFiles.h"
 #include "analytics/TLANJournal.h"
+#include "analytics/TLANUtil.h"
 #include "analytics/TLANWorkGate.h"
 #include "analytics/TallyStat.h"
 #include "analytics/TallyStatCrash.h"
@@ -196,6 +199,25 @@ std::vector<std::string> uploadedErrors(const TallyTestRig& rig) {
     }
     return contexts;
 }
+
+// Another launch of the app, owning the library's folder while this lives: the library of any
+// process started meanwhile is its guest.
+class FolderOwner {
+public:
+    FolderOwner()
+        : m_fd(::open(Paths::join(Paths::caches(),
+                                  Text::format(".%@_tally.lock", TLANUtil::appPackageNameString()))
+                          .c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0) << "the folder is owned already";
+    }
+    ~FolderOwner() { ::close(m_fd); }
+    FolderOwner(const FolderOwner&) = delete;
+    FolderOwner& operator=(const FolderOwner&) = delete;
+
+private:
+    int m_fd;
+};
 
 // The next launch after a crash: defaults read again from the file the child wrote.
 void launchAgain(TallyTestRig& rig, const std::string& version) {
@@ -569,6 +591,29 @@ TEST(TallyStatCrashTest, shouldLeaveALiveLaunchItsFilesAndKeepItsOwnRecordsForTh
     EXPECT_EQ(rig.acceptedSessionMs().size(), 3u);
 }
 
+// A guest (another process owned the folder) could not journal a record on a full disk, then took
+// the folder: its files took the record over and the guest journal went. Nothing may make that
+// journal again, or the next launch takes it as left behind and sends the record twice.
+TEST(TallyStatCrashTest, shouldNotJournalAgainForAGuestWhatTheFolderTookOver) {
+    TallyTestRig rig;
+    auto owner = std::make_optional<FolderOwner>();
+    {
+        FileSizeLimit full(0);
+        TallyStat::event("guest");
+        owner.reset();
+        rig.start("3.0");
+        ASSERT_TRUE(
+            rig.runUntil([] { return TallyStatSession::sharedInstance().launchHasBegan(); }));
+    }
+    ASSERT_TRUE(rig.runUntil([&] { return rig.acceptedEvents()["guest"] == 1; }));
+    ASSERT_TRUE(rig.settle());
+    TallyStat::event("later");
+    // Killed now; the next launch sends only what the first did not.
+    rig.resetLibrary();
+    launchAgain(rig, "3.0");
+    EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"later", 1}}));
+}
+
 TEST(TallyStatQuitTest, shouldEndWhenQuitAsTheUpdateAnswerIsHandedToTheMainThread) {
     TallyTestRig rig;
     rig.sim().setUpdateReply(kUpdateReply);
@@ -767,7 +812,8 @@ protected:
             const std::string id = line.substr(2);
             if (line[0] == 'E' || line[0] == 'P') {
                 EXPECT_EQ(line[0] == 'E' ? events[id] : pages[id], 1)
-                    << line << " in " << carriers(id) << " of\n" << lives;
+                    << line << " in " << carriers(id) << " of\n"
+                    << lives;
             }
         }
         for (const auto& counts : {events, pages}) {
@@ -780,7 +826,8 @@ protected:
         for (const SimThriftValue& entry : rig.sim().acceptedEntries()) {
             for (const SimThriftValue& session : entry.listAt(kEntrySessions)) {
                 EXPECT_EQ(++sessions[session.textAt(1)], 1)
-                    << "session " << session.textAt(1) << " ended twice in\n" << lives;
+                    << "session " << session.textAt(1) << " ended twice in\n"
+                    << lives;
             }
         }
     }
@@ -919,8 +966,8 @@ TEST_P(TallyStatCarried, shouldSendWhatAnEndCarriesOnceWhenTheEndIsCutShort) {
     setHosts(rig.sim(), hosts);
     play(life, recorded);
     uploadTheRest();
-    EXPECT_EQ(std::ranges::count_if(recorded,
-                                    [](const std::string& line) { return line.ends_with(" carried"); }),
+    EXPECT_EQ(std::ranges::count_if(
+                  recorded, [](const std::string& line) { return line.ends_with(" carried"); }),
               1)
         << life;
     expectEachOnce(recorded, life);
