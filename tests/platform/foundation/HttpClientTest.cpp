@@ -614,6 +614,18 @@ TEST_F(HttpClientTest, shouldHoldTestTimeStillFromAWorksPostToItsRequest) {
     auto timer = Timer::scheduledTimer(1, false, [&] { order.push_back("timer"); });
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
+
+    // The same for work posted to the main thread, as the quote requests start: a loop that
+    // comes to it 300 ms late does not let the timer's date pass first.
+    order.clear();
+    HttpClient client;
+    MainQueue::post([&] {
+        client.send(get("/hello"), [&](const HttpResponse&) { order.push_back("answer"); });
+    });
+    timer = Timer::scheduledTimer(1, false, [&] { order.push_back("timer"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, kDeadline));
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
 }
 
 // A loop stalled past a span's end: a timer due within the span posts the start of its request,
