@@ -232,6 +232,7 @@ bool SimHttpLine::serve() {
     server->set_keep_alive_timeout(static_cast<time_t>(kIdleConnectionSeconds));
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         t_arrival = PacedTime::runningSeconds();
+        ++m_arrivals;
         setWorking(m_counted);
         t_localPort = m_port;
         t_remotePort = request.remote_port;

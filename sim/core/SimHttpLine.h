@@ -86,6 +86,8 @@ public:
     // the delay, as by a loaded machine: no hold, so paced time stands still meanwhile.
     void setWorkMs(int workMs) { m_workMs = workMs; }
     int workMs() const { return m_workMs; }
+    // Requests that reached the line, before its work and delay.
+    int arrivals() const { return m_arrivals; }
     // What the line does unlike a sound one (refuses, answers late), or empty.
     std::string fault() const;
     // "line <i> <fault>" for each of a service's lines that has one.
@@ -106,6 +108,7 @@ private:
     std::atomic<bool> m_refusing{false};
     std::atomic<int> m_delayMs{0};
     std::atomic<int> m_workMs{0};
+    std::atomic<int> m_arrivals{0};
     bool m_counted = true;
     std::mutex m_mutex;
     std::condition_variable m_wake;

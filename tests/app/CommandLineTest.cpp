@@ -25,12 +25,13 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
-// Runs a shell command line in `folder` with nothing on its input; one still running after 20 s
-// is stopped (exit code 124).
+// Runs a shell command line in `folder` with nothing on its input; one still running after 5
+// minutes is stopped (exit code 124). A guard against a hang only: a loaded machine can take
+// tens of seconds to start a client built with sanitizers.
 Outcome run(const TempFolder& folder, const std::string& command) {
     const std::string out = folder.file("out.txt");
     const std::string err = folder.file("err.txt");
-    const std::string line = "cd '" + folder.path() + "' && timeout 20 " + command +
+    const std::string line = "cd '" + folder.path() + "' && timeout 300 " + command +
                              " </dev/null >'" + out + "' 2>'" + err + "'";
     const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};

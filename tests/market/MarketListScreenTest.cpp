@@ -407,11 +407,10 @@ TEST_F(MarketTest, shouldOpenTheQuoteScreenFromARowAfterTheTradingTimesFailedOnT
     EXPECT_EQ(driver.visibleAlert()->message(), "获取数据失败");
     // The other failed times come in under the alert.
     driver.runFor(1);
+    // Held, not slow: however long this machine takes over the steps below, they are still out.
     for (int server = 0; server < 2; ++server) {
         sim.quoteServer(server).failInTransport(12, false);
-        for (std::size_t line = 0; line < sim.quoteServer(server).lineCount(); ++line) {
-            sim.quoteServer(server).line(line).setDelayMs(1500);
-        }
+        sim.quoteServer(server).holdRequests(12, true);
     }
     const int times = sim.quoteServer(0).requestCount(12);
     ASSERT_TRUE(driver.tapAlertButton("重试"));
@@ -422,6 +421,9 @@ TEST_F(MarketTest, shouldOpenTheQuoteScreenFromARowAfterTheTradingTimesFailedOnT
     ASSERT_TRUE(driver.tapRow(*market()->CommodityInfoListTableView(), {1, 0}));
     driver.settle();
     EXPECT_NE(dynamic_cast<VKJYMarketChartController*>(topScreen()), nullptr);
+    for (int server = 0; server < 2; ++server) {
+        sim.quoteServer(server).holdRequests(12, false);
+    }
 }
 
 // Zinc's price has one decimal: its row and its tile show two.

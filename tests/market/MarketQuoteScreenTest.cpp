@@ -310,14 +310,15 @@ TEST_F(QuoteScreenTest, shouldShowNothingOfTheCommodityLeftUntilThePickedOnesQuo
     ASSERT_TRUE(driver.tap(screen->zhuanpingButton()));
     driver.settle();
     ASSERT_TRUE(driver.runUntil([&] { return driver.isVisible(chart.yikoujiaView()); }, 10));
-    line.setDelayMs(1000);
+    // Held, not slow: a loop the machine keeps waiting past the change still finds it out.
+    sim.quoteServer(0).holdRequests(kLiveQuoteProtocol, true);
     ASSERT_TRUE(driver.tap(chart.commodityTitleButton()));
     ASSERT_TRUE(driver.tapRow(*screen->commodityListTableView()->ComTableView(), {0, 0}));
-    // Taken when the chart's lock opens, within the quote's round trip.
+    // Taken when the chart's lock opens.
     ASSERT_TRUE(
         driver.runUntil([&] { return chart.selectedCommodityInfo()->CommodityID != picked; }, 5));
     EXPECT_FALSE(driver.isVisible(chart.yikoujiaView()));
-    line.setDelayMs(0);
+    sim.quoteServer(0).holdRequests(kLiveQuoteProtocol, false);
     EXPECT_TRUE(driver.runUntil([&] { return driver.isVisible(chart.yikoujiaView()); }, 10));
     // The commodity on show picked again keeps its figures.
     driver.runFor(0.6);

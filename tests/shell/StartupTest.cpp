@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/session/ShellFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -23,6 +22,7 @@
 #include "shell/VKJYStartupAnalytics.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "shell/VKJYWelcomeViewController.h"
+#include "support/session/ShellFixture.h"
 #include "trade/core/PXTradeHost.h"
 #include "trade/core/PXTradeModule.h"
 
@@ -172,9 +172,10 @@ TEST_F(ShellTest, shouldShowTheWelcomeScreenWhileTheDirectoryIsAsked) {
     // answer, and the guide after it, first.
     sim.directory().line(0).setDelayMs(3600 * 1000);
     launch();
-    ASSERT_TRUE(driver.runUntil([&] { return sim.directory().requestCount() > 0; }, 10));
+    ASSERT_TRUE(driver.runUntil([&] { return sim.directory().line(0).arrivals() > 0; }, 10));
     driver.settle();
     EXPECT_NE(driver.viewWithText("澜石金银"), nullptr);
+    EXPECT_EQ(driver.viewWithText("立即体验"), nullptr) << "the guide came before the directory";
     EXPECT_TRUE(driver.saveSnapshot(snapshotPath("welcome")));
 }
 

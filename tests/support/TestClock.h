@@ -14,12 +14,15 @@
 // until the client of that answer gives up. What a worker (GlobalQueue) does with an answer
 // counts as the exchange until the main thread has its result, and so does a worker's work from
 // its post until its request leaves; work posted to the main thread (MainQueue) holds time still
-// from its post until it runs, as a request often starts there. So a timer and an answer meet in
-// the same order on a quiet machine and a loaded one, and a case that waits for the client's 1-s
-// and 2-s timers waits a fraction of the time.
+// from its post until it runs, as a request often starts there. A span RunLoop::runFor lets pass
+// fires no timer or time-out dated after its end, however late a busy machine lets the loop
+// look (TimerHorizon). So a timer and an answer meet in the same order on a quiet machine and a
+// loaded one, and a case that waits for the client's 1-s and 2-s timers waits a fraction of the
+// time.
 // What the rule does not cover, and so stays a matter of speed:
 // - the client's own work on the main thread: time runs while it computes, and while the machine
-//   keeps the thread waiting for a processor;
+//   keeps the thread waiting for a processor (a span's end still bounds what fires within it,
+//   but not an answer the exchange let go after that end, which a late loop hands over within);
 // - a test server's handler that blocks other than through holdAnswer keeps time still until
 //   it answers (up to the longest still span below);
 // - requests of processes that do not share the paced clock (the analytics helpers run in real

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/HttpExchange.h"
+#include "platform/foundation/TimerHorizon.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ HttpResponse HttpClient::sendSynchronously(const HttpRequest& request) {
         // The exchange counts itself on the paced clock from here: the work's handling of an
         // earlier answer is over.
         GlobalQueue::awaitingAnswer();
+        // Its own time-out must fire, whatever span the loop that called it lets pass.
+        const TimerHorizon unbounded(TimerHorizon::kNone);
         // A wake-up sent before the wait begins still ends it.
         while (!finished && !send.ended) {
             loop->processEvents(QEventLoop::WaitForMoreEvents);

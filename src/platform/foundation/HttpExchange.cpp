@@ -18,6 +18,7 @@
 
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/TimerHorizon.h"
 #include "platform/pace/PacedTime.h"
 
 namespace {
@@ -235,14 +236,16 @@ void HttpExchange::armTimeout() {
     constexpr double kLongestMs = std::numeric_limits<int>::max();
     int wait =
         static_cast<int>(std::ceil(std::min(ahead * 1000.0 / PacedTime::scale(), kLongestMs)));
-    if (ahead > 0 && PacedTime::still()) {
+    // Due, but past the span the loop is letting pass (TimerHorizon): not before it ends.
+    const bool keptBack = ahead <= 0 && m_deadline > TimerHorizon::reached();
+    if ((ahead > 0 && PacedTime::still()) || keptBack) {
         wait = std::max(wait, kStillLookMs);
     }
     m_timer->start(std::max(wait, 0));
 }
 
 void HttpExchange::onTimeout() {
-    if (PacedTime::seconds() < m_deadline) {
+    if (TimerHorizon::reached() < m_deadline) {
         armTimeout();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/TimerHorizon.h"
 #include "platform/pace/PacedTime.h"
 
 namespace {
@@ -49,6 +50,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double deadlineSe
     // those in which a loaded machine kept this thread waiting for a processor, so that the
     // client's own work is given the same share of the guard on any machine. A hang still ends
     // it: a thread blocked or spinning is not kept waiting.
+    // A wait for a condition is no span: whatever falls due while it waits fires.
+    const TimerHorizon unbounded(TimerHorizon::kNone);
     double end = PacedTime::runningSeconds() + deadlineSeconds;
     double starved = starvedSeconds();
     return spin(predicate, [&end, &starved] {
@@ -64,6 +67,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double deadlineSe
 
 bool RunLoop::runFor(double seconds, const std::function<bool()>& predicate) {
     const double end = Timer::now() + seconds;
+    const double pacedEnd = PacedTime::seconds() + seconds;
+    const TimerHorizon horizon(pacedEnd);
     auto held = [&predicate] { return predicate && predicate(); };
     // While paced time stands still a request made within the span is on its way: the span has
     // not ended for what it brings.
@@ -74,7 +79,9 @@ bool RunLoop::runFor(double seconds, const std::function<bool()>& predicate) {
         }
         // A loop held up past the span's end has timers due within it still waiting: they fire
         // before the caller looks, as they would have on time, what they post runs, and the
-        // requests they make are awaited.
+        // requests they make are awaited. One dated just before the end may have been armed
+        // to look again later while time stood still.
+        Timer::fireDueBy(pacedEnd);
         for (int pass = 0; pass < kLastPasses; ++pass) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (!MainQueue::pending()) {

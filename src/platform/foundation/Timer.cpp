@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/foundation/TimerHorizon.h"
 #include "platform/pace/PacedTime.h"
 
 namespace {
@@ -90,7 +91,9 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
         }
         const double ahead = next - PacedTime::seconds();
         double wait = std::clamp(ahead / PacedTime::scale(), 0.0, kLongestArmSeconds);
-        if (ahead > 0 && PacedTime::still()) {
+        // Due, but past the span the loop is letting pass: it cannot fire until the span ends.
+        const bool keptBack = ahead <= 0 && next > TimerHorizon::reached();
+        if ((ahead > 0 && PacedTime::still()) || keptBack) {
             wait = std::max(wait, kStillLookSeconds);
         }
         qtimer->start(static_cast<int>(std::ceil(wait * 1000.0)));
@@ -120,7 +123,7 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
         if (!armed()) {
             return;
         }
-        const double now = PacedTime::seconds();
+        const double now = TimerHorizon::reached();
         if (now < next) {
             arm();
             return;
@@ -263,6 +266,7 @@ void Timer::fireDueBy(double pacedSeconds) {
     if (!PacedTime::paced() || !app || QThread::currentThread() != app->thread()) {
         return;
     }
+    pacedSeconds = std::min(pacedSeconds, TimerHorizon::reached());
     std::vector<std::shared_ptr<Impl>> due;
     for (Impl* timer : Impl::live()) {
         if (timer->armed() && timer->next <= pacedSeconds) {

@@ -576,6 +576,15 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
                                   kDeadline));
     spinThroughAnotherExchange();
     EXPECT_EQ(order, (std::vector<std::string>{"cancelled"}));
+
+    // A time-out dated after the span the stalled loop was letting pass waits for the next.
+    order.clear();
+    client.send(get("/held", 2), record);
+    ASSERT_TRUE(RunLoop::runUntil([] { return !PacedTime::still(); }, kDeadline));
+    MainQueue::post(stall);
+    EXPECT_FALSE(RunLoop::runFor(1, [&] { return !order.empty(); }));
+    ASSERT_TRUE(RunLoop::runUntil([&] { return !order.empty(); }, kDeadline));
+    EXPECT_EQ(order, (std::vector<std::string>{"time-out"}));
 }
 
 // What a worker does with an answer is part of the exchange: a timer due while the worker still

@@ -288,18 +288,22 @@ TEST(Timer, shouldLetASpanPassOnTheTestsClock) {
 }
 
 // A busy machine stalls the loop past the span's end: a timer due within the span has fired when
-// the span returns.
-TEST(Timer, shouldFireWhatFellDueWithinASpanThatAStallOutlasted) {
+// the span returns, and one dated after it has not, as on an idle machine.
+TEST(Timer, shouldFireJustWhatFellDueWithinASpanThatAStallOutlasted) {
     TestClock clock(4);
     bool fired = false;
+    bool after = false;
     auto timer = Timer::scheduledTimer(1, false, [&] { fired = true; });
+    auto later = Timer::scheduledTimer(2, false, [&] { after = true; });
     MainQueue::post([] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
         while (std::chrono::steady_clock::now() < until) {
         }
     });
     RunLoop::runFor(1.2);
     EXPECT_TRUE(fired);
+    EXPECT_FALSE(after) << "a timer dated after the span fired within it";
+    EXPECT_TRUE(RunLoop::runFor(1, [&] { return after; }));
 }
 
 // Two timers set while a request travels, so time stands still: the later-dated one is due
