@@ -237,8 +237,7 @@ void HttpExchange::armTimeout() {
     int wait =
         static_cast<int>(std::ceil(std::min(ahead * 1000.0 / PacedTime::scale(), kLongestMs)));
     // Due, but past the span the loop is letting pass (TimerHorizon): not before it ends.
-    const bool keptBack = ahead <= 0 && m_deadline > TimerHorizon::reached();
-    if ((ahead > 0 && PacedTime::still()) || keptBack) {
+    if ((ahead > 0 && PacedTime::still()) || TimerHorizon::keepsBack(m_deadline)) {
         wait = std::max(wait, kStillLookMs);
     }
     m_timer->start(std::max(wait, 0));

@@ -92,8 +92,7 @@ struct Timer::Impl : std::enable_shared_from_this<Timer::Impl> {
         const double ahead = next - PacedTime::seconds();
         double wait = std::clamp(ahead / PacedTime::scale(), 0.0, kLongestArmSeconds);
         // Due, but past the span the loop is letting pass: it cannot fire until the span ends.
-        const bool keptBack = ahead <= 0 && next > TimerHorizon::reached();
-        if ((ahead > 0 && PacedTime::still()) || keptBack) {
+        if ((ahead > 0 && PacedTime::still()) || TimerHorizon::keepsBack(next)) {
             wait = std::max(wait, kStillLookSeconds);
         }
         qtimer->start(static_cast<int>(std::ceil(wait * 1000.0)));

@@ -22,3 +22,7 @@ TimerHorizon::~TimerHorizon() {
 double TimerHorizon::reached() {
     return std::min(PacedTime::seconds(), g_horizon);
 }
+
+bool TimerHorizon::keepsBack(double pacedSeconds) {
+    return pacedSeconds <= PacedTime::seconds() && pacedSeconds > reached();
+}

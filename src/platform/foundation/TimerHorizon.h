@@ -18,6 +18,8 @@ public:
     // The paced clock's present, or the horizon where that comes first: what a timer or a
     // time-out compares its date with.
     static double reached();
+    // Whether something dated `pacedSeconds` is due by the clock but kept back by the horizon.
+    static bool keepsBack(double pacedSeconds);
 
 private:
     double m_before;
