@@ -16,13 +16,19 @@
 // its post until its request leaves; work posted to the main thread (MainQueue) holds time still
 // from its post until it runs, as a request often starts there. A span RunLoop::runFor lets pass
 // fires no timer or time-out dated after its end, however late a busy machine lets the loop
-// look (TimerHorizon). So a timer and an answer meet in the same order on a quiet machine and a
-// loaded one, and a case that waits for the client's 1-s and 2-s timers waits a fraction of the
-// time.
+// look (TimerHorizon). Once the main thread has waited in its run loop (RunLoop), time runs only
+// within PacedTime::kLookGraceSeconds of its latest look there: a main thread that a loaded
+// machine keeps from running, or that a step keeps busy, sees no more time pass than it could
+// have watched, so an answer held until the test's next step still comes before the time-outs
+// it met on a quiet machine. So a timer and an answer meet in the same order on a quiet machine
+// and a loaded one, and a case that waits for the client's 1-s and 2-s timers waits a fraction
+// of the time.
 // What the rule does not cover, and so stays a matter of speed:
-// - the client's own work on the main thread: time runs while it computes, and while the machine
-//   keeps the thread waiting for a processor (a span's end still bounds what fires within it,
-//   but not an answer the exchange let go after that end, which a late loop hands over within);
+// - the client's own work on the main thread, and the machine keeping it waiting, within the
+//   grace of a look: time runs meanwhile (a span's end still bounds what fires within it, but
+//   not an answer the exchange let go after that end, which a late loop hands over within);
+// - a process whose main thread never waits in its run loop: its time runs while nothing
+//   travels;
 // - a test server's handler that blocks other than through holdAnswer keeps time still until
 //   it answers (up to the longest still span below);
 // - requests of processes that do not share the paced clock (the analytics helpers run in real
@@ -37,7 +43,8 @@
 //   machine), and gives the first of two swapped heartbeats a head start of 300 ms of real time:
 //   on a slow machine the swap may not happen, and the case tests less, not wrongly;
 // - time that stood still PacedTime::kLongestStillSeconds with no request leaving or answered,
-//   or kLongestOverlapSeconds in all, runs again.
+//   or kLongestOverlapSeconds in all, runs again, and so does time the main thread did not look
+//   at for kLongestStillSeconds.
 // A wait for a condition (RunLoop::runUntil) gives up after its deadline in real seconds in
 // which time ran and the main thread was not kept waiting for a processor, so neither a slow
 // exchange nor a loaded machine ends it early. The pace before it again when the

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "platform/foundation/MainQueue.h"
@@ -18,12 +21,25 @@ constexpr int kWakeIntervalMs = 5;
 // Passes a span's end lets posted work run in, for work that posts more of itself.
 constexpr int kLastPasses = 8;
 
-// Spins until predicate() holds or over() does; returns whether the predicate held.
+bool onMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// Spins until predicate() holds or over() does; returns whether the predicate held. The main
+// thread looks at the paced clock at each turn: time runs while it can watch.
 bool spin(const std::function<bool()>& predicate, const std::function<bool()>& over) {
     QTimer wake;
     wake.setInterval(kWakeIntervalMs);
     wake.start();
-    while (!predicate()) {
+    const bool observer = onMainThread();
+    for (;;) {
+        if (observer) {
+            PacedTime::look();
+        }
+        if (predicate()) {
+            break;
+        }
         if (over()) {
             return predicate();
         }
@@ -34,33 +50,49 @@ bool spin(const std::function<bool()>& predicate, const std::function<bool()>& o
     return true;
 }
 
-// Seconds the calling thread was ready to run but waited for a processor, as the kernel counts
-// them (0 where it does not).
-double starvedSeconds() {
-    std::ifstream stat("/proc/thread-self/schedstat");
-    double onProcessor = 0;
-    double waited = 0;
-    return stat >> onProcessor >> waited ? waited / 1e9 : 0;
-}
+// Where a wait's guard stands: the wall clock, the time that ran, and what the kernel counts
+// of this thread's waits for a processor (0 where it does not).
+struct Moment {
+    double wall = 0;
+    double running = 0;
+    double starved = 0;
+
+    static Moment now() {
+        std::ifstream stat("/proc/thread-self/schedstat");
+        double onProcessor = 0;
+        double waited = 0;
+        const double starved = stat >> onProcessor >> waited ? waited / 1e9 : 0;
+        const double wall = std::chrono::duration<double>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        return {wall, PacedTime::runningSeconds(), starved};
+    }
+    // The waits for a processor since `earlier` beyond the time that stood still meanwhile, which
+    // the guard leaves out already.
+    double starvedBeyondStillSince(const Moment& earlier) const {
+        const double stood = (wall - earlier.wall) - (running - earlier.running);
+        return std::max(starved - earlier.starved - stood, 0.0);
+    }
+};
 
 }  // namespace
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double deadlineSeconds) {
-    // Spans in which time stood still, the exchange working on a request, do not count; nor do
-    // those in which a loaded machine kept this thread waiting for a processor, so that the
-    // client's own work is given the same share of the guard on any machine. A hang still ends
-    // it: a thread blocked or spinning is not kept waiting.
+    // Spans in which time stood still, the exchange working on a request or the main thread
+    // not looking, do not count; nor does the rest of the time a loaded machine kept this thread
+    // waiting for a processor, so that the client's own work is given the same share of the guard
+    // on any machine. A hang still ends it: a thread blocked or spinning is not kept waiting.
     // A wait for a condition is no span: whatever falls due while it waits fires.
     const TimerHorizon unbounded(TimerHorizon::kNone);
     double end = PacedTime::runningSeconds() + deadlineSeconds;
-    double starved = starvedSeconds();
-    return spin(predicate, [&end, &starved] {
+    Moment before = Moment::now();
+    return spin(predicate, [&end, &before] {
         if (PacedTime::runningSeconds() < end) {
             return false;
         }
-        const double now = starvedSeconds();
-        end += now - starved;
-        starved = now;
+        const Moment now = Moment::now();
+        end += now.starvedBeyondStillSince(before);
+        before = now;
         return PacedTime::runningSeconds() >= end;
     });
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
@@ -29,12 +30,13 @@ struct State {
     std::atomic<int> locked{0};
     double scale = 1;
     bool pacing = false;  // whether the rule holds: a test paces time
-    int64_t originNs = 0;  // when the scale was last set
     double pacedAtOrigin = 0;
     double runningAtOrigin = 0;
-    int64_t stillSinceNs = 0;  // 0 while time runs; else the last change of a count
+    int64_t markNs = 0;        // what ran is counted up to here
+    int64_t ranNs = 0;         // time that ran between the origin and markNs
+    int64_t stillSinceNs = 0;  // 0 while requests keep time running; else their last change
     int64_t spanStillNs = 0;   // what the present still span stood still before that change
-    int64_t stillDoneNs = 0;   // what stood still since the origin, before that change
+    int64_t lookNs = 0;        // the observer's last look; 0 before its first
     int64_t travelling = 0;
     int64_t held = 0;
 
@@ -45,46 +47,63 @@ struct State {
     }
     void unlock() { locked.store(0, std::memory_order_release); }
 
-    int64_t stillNs(int64_t now) const {
-        if (stillSinceNs == 0) {
-            return stillDoneNs;
+    static int64_t ns(double seconds) { return static_cast<int64_t>(seconds * kNsPerSecond); }
+
+    // From when on the requests on their way no longer keep time still: the bounds of a still
+    // span. Constant between changes of the counts.
+    int64_t freedAt() const {
+        if (!pacing || stillSinceNs == 0) {
+            return std::numeric_limits<int64_t>::min();
         }
-        const auto longest = static_cast<int64_t>(PacedTime::kLongestStillSeconds * kNsPerSecond);
-        const auto overlap =
-            static_cast<int64_t>(PacedTime::kLongestOverlapSeconds * kNsPerSecond);
-        const int64_t since = std::min(now - stillSinceNs, longest);
-        return stillDoneNs + std::min(since, std::max<int64_t>(overlap - spanStillNs, 0));
+        const int64_t left = std::max<int64_t>(ns(PacedTime::kLongestOverlapSeconds) - spanStillNs, 0);
+        return stillSinceNs + std::min(ns(PacedTime::kLongestStillSeconds), left);
+    }
+    // Time in [from, to] in which time ran: freed by the requests, and within the grace of a
+    // look (or, should the observer not look for long, again after it).
+    int64_t ranBetween(int64_t from, int64_t to) const {
+        const int64_t start = std::max(from, freedAt());
+        if (!pacing || lookNs == 0) {
+            return std::max<int64_t>(to - start, 0);
+        }
+        const int64_t blind = lookNs + ns(PacedTime::kLookGraceSeconds);
+        const int64_t given = blind + ns(PacedTime::kLongestStillSeconds);
+        return std::max<int64_t>(std::min(to, blind) - start, 0) +
+               std::max<int64_t>(to - std::max(start, given), 0);
     }
     double runningSince(int64_t now) const {
-        return static_cast<double>(now - originNs - stillNs(now)) / kNsPerSecond;
+        return static_cast<double>(ranNs + ranBetween(markNs, now)) / kNsPerSecond;
     }
     double paced(int64_t now) const { return pacedAtOrigin + scale * runningSince(now); }
-    // Whether the paced clock does not move now: a still span within its bounds.
-    bool standing(int64_t now) const {
-        return stillSinceNs != 0 && stillNs(now) - stillDoneNs == now - stillSinceNs;
-    }
     double running(int64_t now) const { return runningAtOrigin + runningSince(now); }
+    // Whether requests on their way keep the paced clock still now.
+    bool standing(int64_t now) const { return now < freedAt(); }
+
+    // Counts what ran up to now, under the state that held since the last mark.
+    void mark(int64_t now) {
+        if (now > markNs) {
+            ranNs += ranBetween(markNs, now);
+            markNs = now;
+        }
+    }
 
     // Starts, goes on with or ends a still span as the counts now say.
     void settle(int64_t now) {
+        mark(now);
         const bool stand = pacing && travelling > held;
         if (stand && stillSinceNs == 0) {
             stillSinceNs = now;
             spanStillNs = 0;
         } else if (stand) {
             // A request left or was answered: the bound on a span without change starts again.
-            const int64_t done = stillNs(now);
-            spanStillNs += done - stillDoneNs;
-            stillDoneNs = done;
+            spanStillNs += std::min(now, freedAt()) - stillSinceNs;
             stillSinceNs = now;
-        } else if (stillSinceNs != 0) {
-            stillDoneNs = stillNs(now);
+        } else {
             stillSinceNs = 0;
         }
     }
 };
 
-State g_ownState{.originNs = steadyNs()};
+State g_ownState{.markNs = steadyNs()};
 std::atomic<State*> g_state{&g_ownState};
 int g_sharedFd = -1;
 // Held shared by every reader and writer, alone by the one who moves the state into memory that
@@ -138,12 +157,13 @@ void share() {
     new (shared) State;
     shared->scale = own->scale;
     shared->pacing = own->pacing;
-    shared->originNs = own->originNs;
     shared->pacedAtOrigin = own->pacedAtOrigin;
     shared->runningAtOrigin = own->runningAtOrigin;
+    shared->markNs = own->markNs;
+    shared->ranNs = own->ranNs;
     shared->stillSinceNs = own->stillSinceNs;
-    shared->stillDoneNs = own->stillDoneNs;
     shared->spanStillNs = own->spanStillNs;
+    shared->lookNs = own->lookNs;
     shared->travelling = own->travelling;
     shared->held = own->held;
     g_state = shared;
@@ -170,8 +190,8 @@ void PacedTime::setScale(double scale, bool paced) {
     withState([scale, paced](State& state, int64_t now) {
         state.pacedAtOrigin = state.paced(now);
         state.runningAtOrigin = state.running(now);
-        state.originNs = now;
-        state.stillDoneNs = 0;
+        state.markNs = now;
+        state.ranNs = 0;
         state.stillSinceNs = 0;
         state.scale = scale;
         state.pacing = paced;
@@ -220,6 +240,14 @@ bool PacedTime::join(const std::string& path) {
     }
     g_sharedFd = fd;
     return true;
+}
+
+void PacedTime::look() {
+    withState([](State& state, int64_t now) {
+        state.mark(now);
+        state.lookNs = now;
+        return 0;
+    });
 }
 
 PacedTime::Travel::Travel() {

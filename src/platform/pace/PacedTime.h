@@ -6,7 +6,10 @@
 // what comes first the same on any machine while a test runs time faster than the wall clock:
 // time stands still while a request of the client is on its way to the exchange or is being
 // worked on by it, and runs only while nothing is, or while the exchange holds its answers on
-// purpose (a held answer, a slow line's delay, a time-out scenario). A timer and an answer so
+// purpose (a held answer, a slow line's delay, a time-out scenario). Once the observer (the
+// test's main thread, waiting in its run loop) has looked, time also runs only within a short
+// grace of its latest look: a main thread that a loaded machine keeps from running, or that is
+// busy with a step, sees no time pass that it could not have watched. A timer and an answer so
 // meet in the same order whatever the machine's load.
 // Outside tests time is not paced: the clock is the steady clock, and nothing stands still.
 // The state lives in memory that a simulator in another process can share (sharedPath, join),
@@ -19,6 +22,10 @@ public:
     // keep it still up to the second bound.
     static constexpr double kLongestStillSeconds = 30;
     static constexpr double kLongestOverlapSeconds = 120;
+    // How long after a look of the observer time runs on without another; longer than the run
+    // loop's wake-up and a quiet machine's delay in keeping it. Time runs again, too, once the
+    // observer has not looked for kLongestStillSeconds.
+    static constexpr double kLookGraceSeconds = 0.05;
 
     // Seconds on the paced clock from an arbitrary start; never goes back.
     static double seconds();
@@ -32,8 +39,11 @@ public:
     static void setScale(double scale, bool paced = false);
     static double scale();
     static bool paced();
-    // Whether time stands still now.
+    // Whether requests on their way keep time still now.
     static bool still();
+    // The observer looks: time may run for the grace that follows. Its main thread, while it
+    // waits in its run loop.
+    static void look();
 
     // A path another process opens (join) to share this process's paced time; "" when time is
     // not paced.

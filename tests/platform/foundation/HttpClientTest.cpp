@@ -126,10 +126,17 @@ protected:
     }
 
     void TearDown() override {
-        m_heldRelease.set_value();
+        releaseHeld();
         m_slowGate.open();
         m_together.open();
         m_server.stop();
+    }
+
+    // Lets the held answers go, once.
+    void releaseHeld() {
+        if (!std::exchange(m_heldReleasedOnce, true)) {
+            m_heldRelease.set_value();
+        }
     }
 
     HttpRequest get(const std::string& path, double timeout = kDeadline) {
@@ -154,6 +161,7 @@ protected:
     Gate m_slowArrived;
     Gate m_together;
     std::promise<void> m_heldRelease;
+    bool m_heldReleasedOnce = false;
     std::shared_future<void> m_heldReleased = m_heldRelease.get_future().share();
 };
 
@@ -585,6 +593,23 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
     EXPECT_FALSE(RunLoop::runFor(1, [&] { return !order.empty(); }));
     ASSERT_TRUE(RunLoop::runUntil([&] { return !order.empty(); }, kDeadline));
     EXPECT_EQ(order, (std::vector<std::string>{"time-out"}));
+}
+
+// A held answer lets time run only while the main thread can watch: kept from running (here by a
+// stall of its own, 4 s on the clock) past the request's time-out, it has the answer let go
+// meanwhile, as on a quiet machine.
+TEST_F(HttpClientTest, shouldHandOverAHeldAnswerLetGoWhileTheMainThreadWasKeptFromRunning) {
+    TestClock clock(4);
+    HttpClient client;
+    std::string outcome;
+    client.send(get("/held", 2), [&](const HttpResponse& response) {
+        outcome = response.error == UrlError::TimedOut ? "time-out" : "answer";
+    });
+    ASSERT_TRUE(RunLoop::runUntil([] { return !PacedTime::still(); }, kDeadline));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    releaseHeld();
+    ASSERT_TRUE(RunLoop::runUntil([&] { return !outcome.empty(); }, kDeadline));
+    EXPECT_EQ(outcome, "answer");
 }
 
 // What a worker does with an answer is part of the exchange: a timer due while the worker still
