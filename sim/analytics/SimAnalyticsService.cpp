@@ -126,6 +126,11 @@ std::vector<SimThriftValue> SimAnalyticsService::acceptedEntries() const {
     return m_accepted;
 }
 
+std::vector<std::string> SimAnalyticsService::acceptedGuids() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_acceptedGuids;
+}
+
 void SimAnalyticsService::refuse(int host) {
     m_lines.at(static_cast<size_t>(host))->refuse();
 }

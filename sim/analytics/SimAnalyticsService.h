@@ -86,6 +86,8 @@ public:
     // The log entries of every envelope accepted since the start or the last clearRequests(),
     // one per envelope GUID (a repeated envelope is stored once), in order of acceptance.
     std::vector<SimThriftValue> acceptedEntries() const;
+    // Their envelopes' GUIDs, in the same order.
+    std::vector<std::string> acceptedGuids() const;
     void clearRequests();
 
     // Checks one upload as the service does; "" when it is sound.

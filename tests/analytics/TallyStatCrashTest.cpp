@@ -777,6 +777,8 @@ protected:
                 recorded.push_back(line);
             }
         }
+        m_stops.push_back(run.lastReport());
+        m_acceptedBy.push_back(rig.sim().acceptedEntries().size());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - born).count();
     }
 
@@ -833,12 +835,21 @@ protected:
     }
 
     // The accepted uploads (in order) and their sessions that carried a record: which of them
-    // repeated it tells where it was kept twice.
+    // repeated it, their envelopes and the lives by whose end the service had them tell where
+    // it was kept twice.
     std::string carriers(const std::string& id) {
         std::string found;
         const std::vector<SimThriftValue> entries = rig.sim().acceptedEntries();
+        const std::vector<std::string> guids = rig.sim().acceptedGuids();
         for (size_t upload = 0; upload < entries.size(); ++upload) {
-            const std::string where = " upload " + std::to_string(upload);
+            const auto life = std::ranges::upper_bound(m_acceptedBy, upload) - m_acceptedBy.begin();
+            const std::string where =
+                " upload " + std::to_string(upload) + " (envelope " +
+                (upload < guids.size() ? guids[upload].substr(0, 8) : std::string("?")) +
+                (static_cast<size_t>(life) < m_acceptedBy.size()
+                     ? ", by the end of life " + std::to_string(life)
+                     : std::string(", in the last start")) +
+                ")";
             for (const SimThriftValue& message : entries[upload].listAt(kEntryInstantMessages)) {
                 for (const SimThriftValue& event : message.listAt(kMessageEvents)) {
                     found += event.textAt(1) == id ? where + " session " + message.textAt(1) : "";
@@ -855,6 +866,10 @@ protected:
 
     Application application;
     TallyTestRig rig;
+    // Of each life played: its last report, and how many uploads the service had accepted by
+    // its end.
+    std::vector<std::string> m_stops;
+    std::vector<size_t> m_acceptedBy;
 };
 
 // The lives of the app on one device (a seed each), each life ending at a random moment against
@@ -883,8 +898,9 @@ protected:
             const std::string script =
                 lifeScript(random, name, hosts == Hosts::Slow, faults, crashPending);
             crashes += script.ends_with("S") ? 1 : 0;
-            lives += std::string(kHostsNames[static_cast<int>(hosts)]) + ": " + script + "\n";
             longest = std::max(longest, play(script, recorded));
+            lives += std::string(kHostsNames[static_cast<int>(hosts)]) + ": " + script +
+                     "  (stopped after " + m_stops.back() + ")\n";
         }
         longest = std::max(longest, uploadTheRest());
 
