@@ -55,7 +55,8 @@ struct State {
         if (!pacing || stillSinceNs == 0) {
             return std::numeric_limits<int64_t>::min();
         }
-        const int64_t left = std::max<int64_t>(ns(PacedTime::kLongestOverlapSeconds) - spanStillNs, 0);
+        const int64_t left =
+            std::max<int64_t>(ns(PacedTime::kLongestOverlapSeconds) - spanStillNs, 0);
         return stillSinceNs + std::min(ns(PacedTime::kLongestStillSeconds), left);
     }
     // Time in [from, to] in which time ran: freed by the requests, and within the grace of a
