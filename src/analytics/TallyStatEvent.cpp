@@ -1,5 +1,6 @@
 #include "analytics/TallyStatEvent.h"
 
+#include "analytics/TLANJournal.h"
 #include "analytics/TLANRecords.h"
 #include "analytics/TLANUtils.h"
 #include "analytics/TallyStatInternal.h"
@@ -13,6 +14,25 @@ constexpr const char* kCounterKey = "__ct__";
 
 std::string beginKey(const std::string& eventId, const std::string& second) {
     return eventId + second;
+}
+
+// A record goes to its list in the foreground, and is parked for the next launch in the
+// background or before the first launch began. Both in one journal step: a launch could otherwise
+// upload it from its list and let it go before it was parked, and the next launch would list it
+// again and send it twice.
+template <class T>
+void keep(TLANRecordList<T>& list, const std::shared_ptr<T>& made, bool listed, bool parked) {
+    TLANRecordList<TLANBaseEvent>& parking = TallyStatInternal::sharedInstance().tmpContainer;
+    if (listed && parked) {
+        TLANJournal::append(*made, [&] {
+            list.append({made});
+            parking.append({made});
+        });
+    } else if (listed) {
+        list.add(made);
+    } else {
+        parking.add(made);
+    }
 }
 
 }  // namespace
@@ -70,12 +90,7 @@ void TallyStatEvent::eventJob(std::shared_ptr<TLANEvent> record) {
     TallyStatSession& session = TallyStatSession::sharedInstance();
     TallyStatInternal& cache = TallyStatInternal::sharedInstance();
     const bool background = session.appInBackGround();
-    if (!background) {
-        cache.events.add(record);
-    }
-    if (background || !session.launchHasBegan()) {
-        cache.tmpContainer.add(record);
-    }
+    keep(cache.events, record, !background, background || !session.launchHasBegan());
     if (!background) {
         TallyStatJob::preparePerformJob(TallyStatJob::Event);
     }
@@ -175,12 +190,7 @@ void TallyStatEvent::storeKeyValue(std::shared_ptr<TLANEkv> record) {
     TallyStatSession& session = TallyStatSession::sharedInstance();
     TallyStatInternal& cache = TallyStatInternal::sharedInstance();
     const bool background = session.appInBackGround();
-    if (!background) {
-        cache.ekv.add(record);
-    }
-    if (background || !session.launchHasBegan()) {
-        cache.tmpContainer.add(record);
-    }
+    keep(cache.ekv, record, !background, background || !session.launchHasBegan());
     if (!background) {
         ekvPerformJob();
     }

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "TallyTestRig.h"
+#include "analytics/TLANJournal.h"
 #include "analytics/TallyStat.h"
 #include "analytics/TallyStatEvent.h"
 #include "analytics/TallyStatInternal.h"
+#include "analytics/TallyStatJob.h"
+#include "analytics/TallyStatSession.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -44,6 +52,48 @@ TEST_F(TallyStatEventTest, shouldParkEventsRecordedBeforeTheFirstLaunch) {
     EXPECT_EQ(event->event_id, "open");
     EXPECT_EQ(event->label, "market");
     EXPECT_EQ(event->acc, 1);
+}
+
+// The first launch may begin, upload an event made before it and let it go while the event is
+// being recorded: an event listed there and parked only afterwards would be listed again by the
+// next launch and sent twice.
+TEST_F(TallyStatEventTest, shouldSendOnceAnEventTheFirstLaunchUploadsWhileItIsRecorded) {
+    Application application;
+    rig.start("3.0");
+    std::atomic<bool> mayLaunch{false};
+    TallyStatSession::setBeforeLaunchHook([&] {
+        while (!mayLaunch) {
+            std::this_thread::yield();
+        }
+    });
+    const auto idle = [] {
+        TallyStatJob& job = TallyStatJob::sharedInstance();
+        std::lock_guard<std::recursive_mutex> guard(job.lock());
+        return !job.jobRunning() &&
+               TallyStatInternal::sharedInstance().sendLogQueue().operationCount() == 0;
+    };
+    TLANJournal::setBeforeAppendHook([&](const TLANBaseEvent& record) {
+        const auto listed = cache.events.snapshot();
+        if (record.type != "event" ||
+            std::ranges::none_of(listed, [&](const auto& each) { return each.get() == &record; })) {
+            return;
+        }
+        // Listed already, about to be parked: the launch runs and its upload is taken meanwhile.
+        mayLaunch = true;
+        rig.runUntil([&] { return rig.acceptedEvents()["once"] == 1 && idle(); });
+    });
+    application.becomeActive();
+    TallyStat::event("once");
+    mayLaunch = true;
+    TLANJournal::setBeforeAppendHook({});
+    ASSERT_TRUE(rig.settle());
+    TallyStatSession::setBeforeLaunchHook({});
+    for (int launch = 0; launch < 2; ++launch) {
+        application.resignActive();
+        application.becomeActive();
+        ASSERT_TRUE(rig.settle());
+    }
+    EXPECT_EQ(rig.acceptedEvents()["once"], 1);
 }
 
 TEST_F(TallyStatEventTest, shouldLeaveCountAndLabelOutOfAttributesWhenAbsent) {
