@@ -113,7 +113,7 @@ void SimAnalyticsService::holdUploads() {
 void SimAnalyticsService::release() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_holding = false;
-    m_released.notify_all();
+    SimHold::release(m_released);
 }
 
 size_t SimAnalyticsService::heldUploads() const {

@@ -16,4 +16,9 @@ public:
     static bool wait(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
                      const std::function<bool()>& done,
                      double ms = std::numeric_limits<double>::infinity());
+    // Lets go the answers waiting on `wake` whose done() now holds, and wakes them: each one's
+    // hold ends here, so that from now until its thread runs again the answer is the exchange's
+    // work and time stands, however long a loaded machine keeps that thread waiting. Under the
+    // lock they wait with, in place of wake.notify_all().
+    static void release(std::condition_variable& wake);
 };

@@ -260,8 +260,8 @@ void SimHttpLine::halt() {
     {
         std::lock_guard lock(m_mutex);
         m_halting = true;
+        SimHold::release(m_wake);
     }
-    m_wake.notify_all();
     ::shutdown(m_socket, SHUT_RD);
     m_thread.join();
     m_server.reset();

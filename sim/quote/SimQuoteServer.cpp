@@ -159,8 +159,8 @@ void SimQuoteServer::stop() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_held.clear();
+        SimHold::release(m_released);
     }
-    m_released.notify_all();
     for (auto& line : m_lines) {
         line->stop();
     }
@@ -229,8 +229,8 @@ void SimQuoteServer::holdRequests(int protocol, bool held) {
         } else {
             m_held.erase(protocol);
         }
+        SimHold::release(m_released);
     }
-    m_released.notify_all();
 }
 
 int SimQuoteServer::heldRequests(int protocol) const {

@@ -38,8 +38,8 @@ void SimBeatSwap::leave(Role role) {
             if (m_stage == Stage::SecondActed) {
                 m_stage = Stage::FirstLeft;
             }
+            SimHold::release(m_changed);
         }
-        m_changed.notify_all();
         return;
     }
     if (role != Role::Second) {
@@ -59,7 +59,7 @@ void SimBeatSwap::leave(Role role) {
         return;
     }
     m_stage = Stage::SecondActed;
-    m_changed.notify_all();
+    SimHold::release(m_changed);
     SimHold::wait(
         m_changed, lock, [this] { return m_stage != Stage::SecondActed; }, kWaitMs);
     m_stage = Stage::Idle;
@@ -73,8 +73,8 @@ void SimBeatSwap::release() {
         std::lock_guard lock(m_mutex);
         m_stage = Stage::Idle;
         m_between = nullptr;
+        SimHold::release(m_changed);
     }
-    m_changed.notify_all();
 }
 
 bool SimBeatSwap::busy() const {

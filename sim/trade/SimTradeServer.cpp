@@ -57,8 +57,8 @@ void SimTradeServer::stop() {
         m_holdNextAnswer.clear();
         m_heldNextAnswers.clear();
         m_dropped.clear();
+        SimHold::release(m_released);
     }
-    m_released.notify_all();
     m_beatSwap.release();
     for (auto& line : m_lines) {
         line->stop();
@@ -165,8 +165,8 @@ void SimTradeServer::dropReplies(const std::string& name) {
         std::lock_guard lock(m_mutex);
         m_dropped.insert(name);
         m_held.erase(name);
+        SimHold::release(m_released);
     }
-    m_released.notify_all();
 }
 
 bool SimTradeServer::dropping(const std::string& name) const {
@@ -182,8 +182,8 @@ void SimTradeServer::releaseReplies(const std::string& name) {
         m_heldAnswers.erase(name);
         m_holdNextAnswer.erase(name);
         m_heldNextAnswers.erase(name);
+        SimHold::release(m_released);
     }
-    m_released.notify_all();
 }
 
 const std::set<std::string>& SimTradeServer::answerHolds(const std::string& name) {

@@ -2,7 +2,9 @@
 #include <future>
 #include <thread>
 
+#include "platform/pace/PacedTime.h"
 #include "sim/TradeSimFixture.h"
+#include "support/TestClock.h"
 
 namespace {
 const char* const kProbe =
@@ -81,6 +83,24 @@ TEST_F(TradeSimTest, shouldCloseDroppedRequestsUnansweredUntilReleased) {
     EXPECT_EQ(server().requestCounts()["firm_info"], 0);
     server().releaseReplies("firm_info");
     EXPECT_EQ(trade.session("/trade", "firm_info", {}).retcode(), 0);
+}
+
+// Let go, a held answer is the exchange's work again at once: time stands from the release until
+// it is answered, however late a loaded machine lets the held thread run.
+TEST_F(TradeSimTest, shouldStandTimeFromTheReleaseOfAHeldAnswerUntilItIsAnswered) {
+    TradeClient trade = loggedIn(kAlice);
+    TestClock clock;
+    server().holdAnswers("firm_info");
+    // The client's request, on its way until answered.
+    const PacedTime::Travel asked;
+    auto held =
+        std::async(std::launch::async, [&] { return trade.session("/trade", "firm_info", {}); });
+    while (PacedTime::still()) {
+        std::this_thread::yield();
+    }
+    server().releaseReplies("firm_info");
+    EXPECT_TRUE(PacedTime::still());
+    EXPECT_EQ(held.get().retcode(), 0);
 }
 
 // The later heartbeat is served first, then a deal is booked and the earlier one served: only the

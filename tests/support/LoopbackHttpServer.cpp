@@ -79,13 +79,13 @@ int LoopbackHttpServer::refusedPort() {
     return port;
 }
 
-bool LoopbackHttpServer::holdAnswer(const std::shared_future<void>& released,
+bool LoopbackHttpServer::holdAnswer(const AnswerGate::Released& released,
                                     double longestSeconds) {
     // Spans in which other requests kept time still do not count: they do not bring the
     // client's time-out nearer.
     const double end = PacedTime::runningSeconds() + longestSeconds;
-    return hold([&] { return released.wait_for(kHoldLook) == std::future_status::ready; },
-                [end] { return PacedTime::runningSeconds() >= end; });
+    return hold([&released] { return released.waitOpen(kHoldLook); },
+                [end] { return PacedTime::runningSeconds() >= end; }, &released);
 }
 
 void LoopbackHttpServer::holdAnswerFor(double seconds) {
@@ -95,12 +95,25 @@ void LoopbackHttpServer::holdAnswerFor(double seconds) {
             std::this_thread::sleep_for(kHoldLook);
             return PacedTime::seconds() >= end;
         },
-        [] { return false; });
+        [] { return false; }, nullptr, end);
 }
 
 bool LoopbackHttpServer::hold(const std::function<bool()>& released,
-                              const std::function<bool()>& over) {
-    PacedTime::Hold hold;
+                              const std::function<bool()>& over,
+                              const AnswerGate::Released* gate, double endsAt) {
+    PacedTime::Hold hold(endsAt);
+    struct Entered {
+        const AnswerGate::Released* gate;
+        PacedTime::Hold& hold;
+        ~Entered() {
+            if (gate) {
+                gate->leave(hold);
+            }
+        }
+    } entered{gate, hold};
+    if (gate) {
+        gate->enter(hold);
+    }
     const int connection =
         t_localPort < 0 ? -1 : SimHttpLine::connectionSocket(t_localPort, t_remotePort);
     bool clientWaits = true;

@@ -3,9 +3,11 @@
 #include <httplib.h>
 
 #include <functional>
-#include <future>
+#include <limits>
 #include <string>
 #include <thread>
+
+#include "support/AnswerGate.h"
 
 // A cpp-httplib server on 127.0.0.1 at a free port, serving from its own threads while the
 // test drives the run loop. Register handlers on server() before start(), and no pre-routing
@@ -33,12 +35,12 @@ public:
     // A loopback port with nothing listening on it: connecting there is refused.
     static int refusedPort();
 
-    // Holds the answer of the request that the calling handler serves until `released` is ready
-    // or `longestSeconds` passed; whether it was released. Under a test clock, time
-    // runs meanwhile, as while the simulator holds an answer (SimHold), until the request's
-    // client gives up and closes its connection. A handler that blocks any other way is a server
+    // Holds the answer of the request that the calling handler serves until its gate opens or
+    // `longestSeconds` passed; whether it opened. Under a test clock, time runs meanwhile, as
+    // while the simulator holds an answer (SimHold), until the request's client gives up and
+    // closes its connection, or the gate opens. A handler that blocks any other way is a server
     // working on the request: time stands still until it answers.
-    static bool holdAnswer(const std::shared_future<void>& released,
+    static bool holdAnswer(const AnswerGate::Released& released,
                            double longestSeconds = kLongestHoldSeconds);
     // The same for `seconds` on the timers' clock (Timer::now()): a slow line whose delay the
     // client's own timers are measured against.
@@ -46,7 +48,10 @@ public:
 
 private:
     // Holds until released() or over(); released() waits a few milliseconds before it answers.
-    static bool hold(const std::function<bool()>& released, const std::function<bool()>& over);
+    // `gate`, if any, ends the hold at once when it opens; a hold that ends by time says when.
+    static bool hold(const std::function<bool()>& released, const std::function<bool()>& over,
+                     const AnswerGate::Released* gate = nullptr,
+                     double endsAt = std::numeric_limits<double>::infinity());
 
     httplib::Server m_server;
     std::thread m_thread;

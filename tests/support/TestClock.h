@@ -20,13 +20,18 @@
 // within PacedTime::kLookGraceSeconds of its latest look there: a main thread that a loaded
 // machine keeps from running, or that a step keeps busy, sees no more time pass than it could
 // have watched, so an answer held until the test's next step still comes before the time-outs
-// it met on a quiet machine. So a timer and an answer meet in the same order on a quiet machine
-// and a loaded one, and a case that waits for the client's 1-s and 2-s timers waits a fraction
-// of the time.
+// it met on a quiet machine. An answer held on
+// purpose and let go (SimHold::release, behind the simulator's controls; AnswerGate for a test's
+// own server) is the exchange's work again from that moment: time stands until it is answered,
+// however late the machine lets the held thread run. So a timer and an answer meet in the same
+// order on a quiet machine and a loaded one, and a case that waits for the client's 1-s and 2-s
+// timers waits a fraction of the time.
 // What the rule does not cover, and so stays a matter of speed:
 // - the client's own work on the main thread, and the machine keeping it waiting, within the
 //   grace of a look: time runs meanwhile (a span's end still bounds what fires within it, but
 //   not an answer the exchange let go after that end, which a late loop hands over within);
+// - a hold that ends by time (a slow line's delay, a swap's lapse): time runs on until the held
+//   thread wakes to end it;
 // - a process whose main thread never waits in its run loop: its time runs while nothing
 //   travels;
 // - a test server's handler that blocks other than through holdAnswer keeps time still until

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr double kNsPerSecond = 1e9;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// How far ahead a timed hold's end is taken into account when bounding its wait.
+constexpr double kLongestAheadSeconds = 1e6;
 
 int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -39,6 +43,12 @@ struct State {
     int64_t lookNs = 0;        // the observer's last look; 0 before its first
     int64_t travelling = 0;
     int64_t held = 0;
+    // The holds that end by time: their paced ends (0 where none is kept), and when, on the
+    // steady clock, the end no longer bounds time, should their thread never end them (a
+    // process killed while it held).
+    static constexpr int kTimedHolds = 64;
+    double holdEnds[kTimedHolds] = {};
+    int64_t holdGiveUpNs[kTimedHolds] = {};
 
     void lock() {
         while (locked.exchange(1, std::memory_order_acquire) != 0) {
@@ -71,8 +81,32 @@ struct State {
         return std::max<int64_t>(std::min(to, blind) - start, 0) +
                std::max<int64_t>(to - std::max(start, given), 0);
     }
+    // What ran since markNs, up to now: no further than the paced end of the first hold to end
+    // by time while that hold is what lets time run.
+    int64_t ranSinceMark(int64_t now) const {
+        const int64_t ran = ranBetween(markNs, now);
+        if (!pacing || travelling == 0 || travelling < held) {
+            return ran;
+        }
+        const double end = firstHoldEnd(now);
+        if (end == kNever) {
+            return ran;
+        }
+        // A nanosecond past the end, so that a holder waiting for it finds it reached.
+        const double toEnd = std::ceil((end - pacedAtOrigin) / scale * kNsPerSecond);
+        return std::clamp<int64_t>(static_cast<int64_t>(toEnd) + 1 - ranNs, 0, ran);
+    }
+    double firstHoldEnd(int64_t now) const {
+        double first = kNever;
+        for (int slot = 0; slot < kTimedHolds; ++slot) {
+            if (holdEnds[slot] != 0 && now < holdGiveUpNs[slot]) {
+                first = std::min(first, holdEnds[slot]);
+            }
+        }
+        return first;
+    }
     double runningSince(int64_t now) const {
-        return static_cast<double>(ranNs + ranBetween(markNs, now)) / kNsPerSecond;
+        return static_cast<double>(ranNs + ranSinceMark(now)) / kNsPerSecond;
     }
     double paced(int64_t now) const { return pacedAtOrigin + scale * runningSince(now); }
     double running(int64_t now) const { return runningAtOrigin + runningSince(now); }
@@ -82,7 +116,7 @@ struct State {
     // Counts what ran up to now, under the state that held since the last mark.
     void mark(int64_t now) {
         if (now > markNs) {
-            ranNs += ranBetween(markNs, now);
+            ranNs += ranSinceMark(now);
             markNs = now;
         }
     }
@@ -123,6 +157,8 @@ auto withState(Read read) {
 
 void count(int64_t travelling, int64_t held) {
     withState([&](State& state, int64_t now) {
+        // What ran so far ran under the counts before the change.
+        state.mark(now);
         state.travelling += travelling;
         state.held += held;
         state.settle(now);
@@ -167,6 +203,9 @@ void share() {
     shared->lookNs = own->lookNs;
     shared->travelling = own->travelling;
     shared->held = own->held;
+    std::copy(std::begin(own->holdEnds), std::end(own->holdEnds), std::begin(shared->holdEnds));
+    std::copy(std::begin(own->holdGiveUpNs), std::end(own->holdGiveUpNs),
+              std::begin(shared->holdGiveUpNs));
     g_state = shared;
     own->unlock();
     g_sharedFd = fd;
@@ -259,8 +298,26 @@ PacedTime::Travel::~Travel() {
     count(-1, 0);
 }
 
-PacedTime::Hold::Hold() {
-    count(0, 1);
+PacedTime::Hold::Hold(double endsAt) {
+    m_slot = withState([endsAt](State& state, int64_t now) {
+        state.mark(now);
+        int slot = -1;
+        if (endsAt != kNever) {
+            const double* free =
+                std::find(std::begin(state.holdEnds), std::end(state.holdEnds), 0.0);
+            if (free != std::end(state.holdEnds)) {
+                slot = static_cast<int>(free - std::begin(state.holdEnds));
+                state.holdEnds[slot] = std::max(endsAt, std::numeric_limits<double>::min());
+                const double ahead =
+                    std::clamp(endsAt - state.paced(now), 0.0, kLongestAheadSeconds) / state.scale;
+                state.holdGiveUpNs[slot] =
+                    now + State::ns(ahead + PacedTime::kLongestOverlapSeconds);
+            }
+        }
+        state.held += 1;
+        state.settle(now);
+        return slot;
+    });
 }
 
 PacedTime::Hold::~Hold() {
@@ -268,8 +325,16 @@ PacedTime::Hold::~Hold() {
 }
 
 void PacedTime::Hold::end() {
-    if (m_holding) {
-        m_holding = false;
-        count(0, -1);
+    if (!m_holding.exchange(false)) {
+        return;
     }
+    withState([this](State& state, int64_t now) {
+        state.mark(now);
+        if (m_slot >= 0) {
+            state.holdEnds[m_slot] = 0;
+        }
+        state.held -= 1;
+        state.settle(now);
+        return 0;
+    });
 }

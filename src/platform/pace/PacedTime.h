@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <limits>
 #include <string>
 
 // The clock that the client's timers and the simulator's time both read, and the rule that keeps
@@ -63,16 +65,20 @@ public:
     };
 
     // The exchange holding an answer on purpose; end() when the held request's client gave up
-    // before the hold ends.
+    // before the hold ends, or when the answer is let go: from any thread, so that the one who
+    // lets it go ends the hold at once, not the held thread whenever the machine lets it run.
+    // A hold that ends by time (a slow line's delay) says when, on the paced clock: it lets
+    // time run up to then and no further, however late the held thread wakes to end it.
     class Hold {
     public:
-        Hold();
+        explicit Hold(double endsAt = std::numeric_limits<double>::infinity());
         ~Hold();
         void end();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
-        bool m_holding = true;
+        std::atomic<bool> m_holding{true};
+        int m_slot = -1;  // where its end is kept; -1: it ends by no time
     };
 };

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,7 +105,7 @@ protected:
         m_server.server().Get("/slow", slow);
         m_server.server().Post("/slow", slow);
         m_server.server().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
-            LoopbackHttpServer::holdAnswer(m_heldReleased);
+            LoopbackHttpServer::holdAnswer(m_held.released());
             response.set_content("held", "text/plain");
         });
         // A slow line: it holds its answer this long on the timers' clock, which runs meanwhile.
@@ -132,12 +131,7 @@ protected:
         m_server.stop();
     }
 
-    // Lets the held answers go, once.
-    void releaseHeld() {
-        if (!std::exchange(m_heldReleasedOnce, true)) {
-            m_heldRelease.set_value();
-        }
-    }
+    void releaseHeld() { m_held.open(); }
 
     HttpRequest get(const std::string& path, double timeout = kDeadline) {
         HttpRequest request;
@@ -160,9 +154,7 @@ protected:
     Gate m_slowGate;
     Gate m_slowArrived;
     Gate m_together;
-    std::promise<void> m_heldRelease;
-    bool m_heldReleasedOnce = false;
-    std::shared_future<void> m_heldReleased = m_heldRelease.get_future().share();
+    AnswerGate m_held;
 };
 
 }  // namespace
@@ -586,8 +578,10 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
     EXPECT_EQ(order, (std::vector<std::string>{"cancelled"}));
 
     // A time-out dated after the span the stalled loop was letting pass waits for the next.
+    // Between the hold's start and the stall, time may run for two graces of the main thread's
+    // looks, 1 s each at this pace: the time-out lies beyond them and the span.
     order.clear();
-    client.send(get("/held", 2), record);
+    client.send(get("/held", 4), record);
     ASSERT_TRUE(RunLoop::runUntil([] { return !PacedTime::still(); }, kDeadline));
     MainQueue::post(stall);
     EXPECT_FALSE(RunLoop::runFor(1, [&] { return !order.empty(); }));
@@ -597,7 +591,8 @@ TEST_F(HttpClientTest, shouldFireATimerDueBeforeAnAnswerOrTimeOutFirstAfterAStal
 
 // A held answer lets time run only while the main thread can watch: kept from running (here by a
 // stall of its own, 4 s on the clock) past the request's time-out, it has the answer let go
-// meanwhile, as on a quiet machine.
+// meanwhile, as on a quiet machine. Once let go, the answer is the server's work again: time
+// stands at once, not once the server's thread gets to run.
 TEST_F(HttpClientTest, shouldHandOverAHeldAnswerLetGoWhileTheMainThreadWasKeptFromRunning) {
     TestClock clock(4);
     HttpClient client;
@@ -608,6 +603,7 @@ TEST_F(HttpClientTest, shouldHandOverAHeldAnswerLetGoWhileTheMainThreadWasKeptFr
     ASSERT_TRUE(RunLoop::runUntil([] { return !PacedTime::still(); }, kDeadline));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     releaseHeld();
+    EXPECT_TRUE(PacedTime::still());
     ASSERT_TRUE(RunLoop::runUntil([&] { return !outcome.empty(); }, kDeadline));
     EXPECT_EQ(outcome, "answer");
 }

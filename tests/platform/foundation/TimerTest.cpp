@@ -207,10 +207,10 @@ TEST(Timer, shouldRunTheClockAndNewTimersAtTheTestsPace) {
     std::vector<std::string> order;
     // Scheduled before the pace is set, 2 s ahead: from then on it too is due on the paced clock.
     auto wallClock = Timer::scheduledTimer(2, false, [&] { order.push_back("wall clock"); });
-    TestClock clock(4);
-    // Time stands still while the second is scheduled, so no stall of the test moves it past
-    // the first.
+    // Time stands still from the pace's start until the second is scheduled, so no stall of the
+    // test moves it past the first.
     std::optional<TestClock::Still> still(std::in_place);
+    TestClock clock(4);
     const double started = Timer::now();
     double firedAt = 0;
     // 0.4 s on a clock four times as fast: 0.1 s of the wall clock.
@@ -225,6 +225,26 @@ TEST(Timer, shouldRunTheClockAndNewTimersAtTheTestsPace) {
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 2; }, 20));
     EXPECT_EQ(order, (std::vector<std::string>{"paced", "wall clock"}));
     EXPECT_GE(firedAt - started, 0.4);
+}
+
+// A hold that ends by time (a slow line's delay) lets time run up to its end and no further while
+// the client's request waits on it: however late the machine lets its thread wake to answer, no
+// timer due after the end comes first.
+TEST(Timer, shouldRunNoFurtherThanTheEndOfAHoldThatEndsByTime) {
+    TestClock clock(20);
+    const PacedTime::Travel asked;
+    const double start = PacedTime::seconds();
+    PacedTime::Hold slowLine(start + 1);
+    // Its thread wakes 200 ms of the wall clock late, 4 s at this pace, while the main thread
+    // watches.
+    const auto late = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < late) {
+        PacedTime::look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NEAR(PacedTime::seconds() - start, 1, 0.001);
+    slowLine.end();
+    EXPECT_TRUE(PacedTime::still());
 }
 
 // A span of 30 s on the test's clock passes in 0.3 s: a wait cut short that way ends before the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SystemSound.h"
+#include "support/AnswerGate.h"
 #include "support/TestClock.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradePeiZhi.h"
@@ -209,16 +209,16 @@ TEST_F(PXTradeLoginTest, shouldReadTheHoldingsAgainWhenAFailedLoginPutsTheAccoun
 // that login fails there is nothing to put back, and the user is logged out, told by the login.
 TEST_F(PXTradeLoginTest, shouldLogOutWhenTheAccountToPutBackWasLostDuringTheFailedLogin) {
     logIn();
-    std::promise<void> oldAnswer;
-    std::promise<void> chainAnswer;
-    m_server.replyWith("firm_info", [gate = oldAnswer.get_future().share()](const auto&) {
+    AnswerGate oldAnswer;
+    AnswerGate chainAnswer;
+    m_server.replyWith("firm_info", [gate = oldAnswer.released()](const auto&) {
         LoopbackHttpServer::holdAnswer(gate);
         return tradeReply("\"retcode\":1004,\"message\":\"x\"");
     });
     m_server.replyWith("logon",
                        [](const CapturedRequest& request) { return logonReply(request, "S-2"); });
     m_server.replyWith("holding_detail_query",
-                       [gate = chainAnswer.get_future().share()](const auto&) {
+                       [gate = chainAnswer.released()](const auto&) {
                            LoopbackHttpServer::holdAnswer(gate);
                            return tradeReply("\"retcode\":77,\"message\":\"x\"");
                        });
@@ -226,10 +226,10 @@ TEST_F(PXTradeLoginTest, shouldLogOutWhenTheAccountToPutBackWasLostDuringTheFail
     ASSERT_TRUE(runUntil([&] { return m_server.named("firm_info").size() == 2; }));
     newManager()->CPYloginJiaoYiActionType("800123456789013", "", "", kPassword);
     ASSERT_TRUE(runUntil([&] { return m_server.named("holding_detail_query").size() == 2; }));
-    oldAnswer.set_value();
+    oldAnswer.open();
     ASSERT_TRUE(waitForCalls(1));
     EXPECT_EQ(m_delegate->calls[0].code, 1004);
-    chainAnswer.set_value();
+    chainAnswer.open();
     ASSERT_TRUE(waitForCalls(2));
     EXPECT_EQ(m_delegate->calls[1].typeNW, "PXchiCangMingXi");
     EXPECT_FALSE(module().tradeLogin());
@@ -257,14 +257,11 @@ class PXTradeLoginBeatTest : public PXTradeLoginTest,
 // holdings the login read before that count are read again.
 TEST_P(PXTradeLoginBeatTest, shouldLogInWhateverTheChainsHeartbeatAnswers) {
     TestClock clock;
-    struct HeldReply {
-        std::promise<void> promise;
-        ~HeldReply() { promise.set_value(); }
-    } held;
+    const AnswerGate held;
     const std::string chainsReply = GetParam().reply;
     auto beats = std::make_shared<std::atomic<int>>(0);
     m_server.replyWith(
-        "SYS_TIME_QUERY", [chainsReply, beats, released = held.promise.get_future().share()](
+        "SYS_TIME_QUERY", [chainsReply, beats, released = held.released()](
                               const CapturedRequest& request) {
             if (beats->fetch_add(1) == 0) {
                 if (chainsReply.empty()) {
@@ -481,11 +478,7 @@ class PXTradeSessionTest : public PXTradeLoginTest,
 protected:
     ~PXTradeSessionTest() override { release(); }
 
-    void release() {
-        if (!std::exchange(m_released, true)) {
-            m_release.set_value();
-        }
-    }
+    void release() { m_release.open(); }
 
     // The request on its way, answered as the case says once released.
     std::string travellerReply(const CapturedRequest& request) const {
@@ -545,8 +538,7 @@ protected:
                                     }));
     }
 
-    std::promise<void> m_release;
-    bool m_released = false;
+    AnswerGate m_release;
 };
 
 }  // namespace
@@ -557,7 +549,7 @@ TEST_P(PXTradeSessionTest, shouldHoldTheSessionAsTheExchangeDoesWhateverTheReque
     if (c.start != Start::LoggedOut) {
         logIn();
     }
-    m_server.replyWith(travellerName(), [this, released = m_release.get_future().share()](
+    m_server.replyWith(travellerName(), [this, released = m_release.released()](
                                             const CapturedRequest& request) {
         LoopbackHttpServer::holdAnswer(released);
         return travellerReply(request);
@@ -661,8 +653,8 @@ TEST_F(PXTradeLoginTest, shouldKeepANewerLoginWhenTheOldSessionsLogoffIsAnswered
 TEST_F(PXTradeLoginTest, shouldSendNoTimerBeatUnderTheNewSessionWhileTheOldOnesLogoffTravels) {
     logIn();
     ASSERT_TRUE(module().PXJYTimerManger().heartTimer());
-    auto release = std::make_shared<std::promise<void>>();
-    const auto held = [released = release->get_future().share()](const CapturedRequest&) {
+    AnswerGate release;
+    const auto held = [released = release.released()](const CapturedRequest&) {
         LoopbackHttpServer::holdAnswer(released);
         return tradeReply("\"retcode\":0");
     };
@@ -682,7 +674,7 @@ TEST_F(PXTradeLoginTest, shouldSendNoTimerBeatUnderTheNewSessionWhileTheOldOnesL
     };
     // Longer than a beat's period.
     EXPECT_FALSE(runFor(2.5, timerBeatUnderS2));
-    release->set_value();
+    release.open();
     ASSERT_TRUE(waitForCalls(2));
 }
 
@@ -702,9 +694,9 @@ TEST_F(PXTradeLoginTest, shouldKeepANewerLoginWhenAnOldSessionsRequestIsAnswered
 
 TEST_F(PXTradeLoginTest, shouldKeepNothingOfAReplyWhoseSessionEndedButTellTheAsker) {
     logIn();
-    auto release = std::make_shared<std::promise<void>>();
+    AnswerGate release;
     m_server.replyWith(
-        "firm_info", [released = release->get_future().share()](const CapturedRequest&) {
+        "firm_info", [released = release.released()](const CapturedRequest&) {
             LoopbackHttpServer::holdAnswer(released);
             return tradeReply("\"RESULTLIST\":{\"REC\":[{\"EQT\":\"9999\",\"RM\":\"1\"}]}");
         });
@@ -717,7 +709,7 @@ TEST_F(PXTradeLoginTest, shouldKeepNothingOfAReplyWhoseSessionEndedButTellTheAsk
     MainQueue::post([&heard] { heard = true; });
     ASSERT_TRUE(runUntil([&] { return heard; }));
     module().PXJYData().clearAllTradeData();
-    release->set_value();
+    release.open();
     ASSERT_TRUE(waitForCalls(1));
     EXPECT_EQ(m_delegate->calls[0].kind, "finished");
     EXPECT_TRUE(module().PXJYData().zhangHuXinXi().empty());

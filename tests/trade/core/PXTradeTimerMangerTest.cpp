@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemSound.h"
 #include "platform/foundation/Timer.h"
+#include "support/AnswerGate.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradePeiZhi.h"
 #include "trade/core/PXTradeTimerManger.h"
@@ -171,11 +171,11 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAnOvertakenAnswerUndoNothing) {
     timers().stopJYHeartTimer();
     addCommodity("AG", "1", "10", "白银");
     timers().setTransactionReporting({{"GB_ID", "9"}, {"Num_Trade", "4"}, {"END_GBID", "30"}});
-    auto release = std::make_shared<std::promise<void>>();
+    AnswerGate release;
     auto next = std::make_shared<std::atomic<int>>(0);
     m_server.replyWith(
         "SYS_TIME_QUERY",
-        [released = release->get_future().share(), next](const CapturedRequest&) -> std::string {
+        [released = release.released(), next](const CapturedRequest&) -> std::string {
             const int index = next->fetch_add(1);
             if (index == 0) {
                 LoopbackHttpServer::holdAnswer(released);
@@ -189,7 +189,7 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAnOvertakenAnswerUndoNothing) {
     ASSERT_TRUE(runUntil([&] { return m_server.named("SYS_TIME_QUERY").size() == 1; }));
     timers().shuaXinChengJiaoHuiBao();
     ASSERT_TRUE(runUntil([&] { return m_log.count("Heartbeat") == 1; }));
-    release->set_value();
+    release.open();
     EXPECT_FALSE(runFor(1, [&] { return m_log.count("Heartbeat") > 1; }));
     beat();
     const JYDict third = JYDict::parse(m_server.named("SYS_TIME_QUERY").at(2).body);
@@ -207,10 +207,9 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAnAnswerTheExchangeGaveEarlierUndoNothin
     timers().stopJYHeartTimer();
     addCommodity("AG", "1", "10", "白银");
     timers().setTransactionReporting({{"Time", "100"}, {"Num_Trade", "4"}, {"END_GBID", "30"}});
-    std::promise<void> first;
-    std::promise<void> second;
-    const std::vector<std::shared_future<void>> gates = {first.get_future().share(),
-                                                         second.get_future().share()};
+    AnswerGate first;
+    AnswerGate second;
+    const std::vector<AnswerGate::Released> gates = {first.released(), second.released()};
     const std::vector<std::string> replies = {
         "{\"ret\":0,\"CTM\":\"102\",\"UPT\":\"7\",\"NT\":\"1\",\"TTC\":\"5\",\"TLID\":\"31\","
         "\"data\":[{\"CMOID\":\"AG\",\"QT\":2,\"TYP\":\"1\"}]}",
@@ -228,9 +227,9 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAnAnswerTheExchangeGaveEarlierUndoNothin
         timers().shuaXinChengJiaoHuiBao();
         ASSERT_TRUE(runUntil([&] { return m_server.named("SYS_TIME_QUERY").size() == sent; }));
     }
-    first.set_value();
+    first.open();
     ASSERT_TRUE(runUntil([&] { return m_log.count("Heartbeat") == 1; }));
-    second.set_value();
+    second.open();
     EXPECT_FALSE(runFor(1, [&] { return m_log.count("Heartbeat") > 1; }));
     beat();
     const JYDict third = JYDict::parse(m_server.named("SYS_TIME_QUERY").at(2).body);
@@ -246,11 +245,11 @@ TEST_F(PXTradeTimerMangerTest, shouldGoByTheNewLinesClockOnceTheLineChanges) {
     logIn();
     timers().stopJYHeartTimer();
     timers().setTransactionReporting({{"Time", "100"}, {"END_GBID", "30"}});
-    std::promise<void> oldLine;
+    AnswerGate oldLine;
     const std::vector<std::string> replies = {
         "{\"ret\":0,\"CTM\":\"200\"}", "{\"ret\":0,\"CTM\":\"50\"}", "{\"ret\":0,\"CTM\":\"51\"}"};
     auto next = std::make_shared<std::atomic<size_t>>(0);
-    m_server.replyWith("SYS_TIME_QUERY", [gate = oldLine.get_future().share(), replies,
+    m_server.replyWith("SYS_TIME_QUERY", [gate = oldLine.released(), replies,
                                           next](const CapturedRequest&) {
         const size_t index = next->fetch_add(1);
         if (index == 0) {
@@ -262,7 +261,7 @@ TEST_F(PXTradeTimerMangerTest, shouldGoByTheNewLinesClockOnceTheLineChanges) {
     ASSERT_TRUE(runUntil([&] { return m_server.named("SYS_TIME_QUERY").size() == 1; }));
     timers().tradeLineChanged();
     beat();
-    oldLine.set_value();
+    oldLine.open();
     EXPECT_FALSE(runFor(1, [&] { return m_log.count("Heartbeat") > 1; }));
     beat();
     EXPECT_EQ(timers().transactionReporting()["Time"], "51");
@@ -276,16 +275,16 @@ TEST_F(PXTradeTimerMangerTest, shouldAskAsTheSessionsFirstUntilAnAnswerIsTaken) 
     timers().stopJYHeartTimer();
     timers().setTransactionReporting({{"Time", "100"}, {"END_GBID", "30"}, {"Num_Trade", "4"}});
     timers().loginBeatUnanswered();
-    std::promise<void> oldLine;
+    AnswerGate oldLine;
     m_server.replyWith("SYS_TIME_QUERY",
-                       [gate = oldLine.get_future().share()](const CapturedRequest&) {
+                       [gate = oldLine.released()](const CapturedRequest&) {
                            LoopbackHttpServer::holdAnswer(gate);
                            return std::string("{\"ret\":0,\"CTM\":\"200\"}");
                        });
     timers().shuaXinChengJiaoHuiBao();
     ASSERT_TRUE(runUntil([&] { return m_server.named("SYS_TIME_QUERY").size() == 1; }));
     timers().tradeLineChanged();
-    oldLine.set_value();
+    oldLine.open();
     EXPECT_FALSE(runFor(1, [&] { return m_log.count("Heartbeat") > 0; }));
     beat();
     const JYDict second = JYDict::parse(m_server.named("SYS_TIME_QUERY").at(1).body);
@@ -304,11 +303,11 @@ TEST_F(PXTradeTimerMangerTest, shouldKeepTheNewerHoldingsWhenAnOlderRequeryAnswe
          "{\"CMOID\":\"AG\",\"QT\":2,\"TYP\":\"1\",\"BS\":\"1\"}]}",
          "{\"ret\":0,\"NT\":\"1\",\"TTC\":\"6\",\"TLID\":\"32\",\"data\":["
          "{\"CMOID\":\"AG\",\"QT\":2,\"TYP\":\"1\",\"BS\":\"1\"}]}"});
-    auto release = std::make_shared<std::promise<void>>();
+    AnswerGate release;
     auto next = std::make_shared<std::atomic<int>>(0);
     m_server.replyWith(
         "holding_query",
-        [released = release->get_future().share(), next](const CapturedRequest&) -> std::string {
+        [released = release.released(), next](const CapturedRequest&) -> std::string {
             const bool first = next->fetch_add(1) == 0;
             if (first) {
                 LoopbackHttpServer::holdAnswer(released);
@@ -325,7 +324,7 @@ TEST_F(PXTradeTimerMangerTest, shouldKeepTheNewerHoldingsWhenAnOlderRequeryAnswe
     ASSERT_TRUE(runUntil([&] { return m_server.named("holding_query").size() == 1; }));
     beat();
     ASSERT_TRUE(runUntil([&] { return held() == "4"; }));
-    release->set_value();
+    release.open();
     EXPECT_FALSE(runFor(1, [&] { return held() != "4"; }));
 }
 
@@ -333,9 +332,9 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAHeartbeatAnsweredAfterTheLogoutChangeNo
     logInWithoutTicks();
     module().PXJYData().tradeSession()->JYsessionID = "S-7";
     addCommodity("AG", "1", "10", "白银");
-    auto release = std::make_shared<std::promise<void>>();
+    AnswerGate release;
     m_server.replyWith("SYS_TIME_QUERY",
-                       [released = release->get_future().share()](const CapturedRequest&) {
+                       [released = release.released()](const CapturedRequest&) {
                            LoopbackHttpServer::holdAnswer(released);
                            return std::string(
                                "{\"ret\":0,\"NT\":\"1\",\"CTM\":\"5\",\"data\":["
@@ -345,7 +344,7 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAHeartbeatAnsweredAfterTheLogoutChangeNo
     ASSERT_TRUE(runUntil([&] { return !m_server.named("SYS_TIME_QUERY").empty(); }));
     // The idle log-out comes while the heartbeat travels.
     timers().loginAgain();
-    release->set_value();
+    release.open();
     EXPECT_FALSE(runFor(1, [&] { return m_server.count() > 2 || m_log.count("Heartbeat") > 0; }));
     EXPECT_EQ(m_server.count(), 2u) << "only the heartbeat and the logoff";
     EXPECT_TRUE(m_host.toasts.empty());
@@ -357,9 +356,9 @@ TEST_F(PXTradeTimerMangerTest, shouldLetAHeartbeatAnsweredAfterTheLogoutChangeNo
 TEST_F(PXTradeTimerMangerTest, shouldSendNoQueuedBeatOnceTheIdleLogOutEndedTheSession) {
     logIn();
     timers().stopJYHeartTimer();
-    auto release = std::make_shared<std::promise<void>>();
+    AnswerGate release;
     m_server.replyWith("SYS_TIME_QUERY",
-                       [released = release->get_future().share()](const CapturedRequest&) {
+                       [released = release.released()](const CapturedRequest&) {
                            LoopbackHttpServer::holdAnswer(released);
                            return std::string("{\"ret\":0}");
                        });
@@ -371,7 +370,7 @@ TEST_F(PXTradeTimerMangerTest, shouldSendNoQueuedBeatOnceTheIdleLogOutEndedTheSe
     EXPECT_FALSE(runFor(0.5, [&] { return m_server.named("SYS_TIME_QUERY").size() >= 10; }));
     const size_t onTheLine = m_server.named("SYS_TIME_QUERY").size();
     timers().loginAgain();
-    release->set_value();
+    release.open();
     ASSERT_TRUE(runUntil([&] { return !m_server.named("logoff").empty(); }));
     EXPECT_FALSE(runFor(1, [&] { return m_server.named("SYS_TIME_QUERY").size() > onTheLine; }));
 }
