@@ -121,6 +121,14 @@ struct State {
         }
     }
 
+    // Changes the counts; what ran so far ran under the counts before.
+    void recount(int64_t now, int64_t travellingChange, int64_t heldChange) {
+        mark(now);
+        travelling += travellingChange;
+        held += heldChange;
+        settle(now);
+    }
+
     // Starts, goes on with or ends a still span as the counts now say.
     void settle(int64_t now) {
         mark(now);
@@ -157,11 +165,7 @@ auto withState(Read read) {
 
 void count(int64_t travelling, int64_t held) {
     withState([&](State& state, int64_t now) {
-        // What ran so far ran under the counts before the change.
-        state.mark(now);
-        state.travelling += travelling;
-        state.held += held;
-        state.settle(now);
+        state.recount(now, travelling, held);
         return 0;
     });
 }
@@ -314,8 +318,7 @@ PacedTime::Hold::Hold(double endsAt) {
                     now + State::ns(ahead + PacedTime::kLongestOverlapSeconds);
             }
         }
-        state.held += 1;
-        state.settle(now);
+        state.recount(now, 0, 1);
         return slot;
     });
 }
@@ -333,8 +336,7 @@ void PacedTime::Hold::end() {
         if (m_slot >= 0) {
             state.holdEnds[m_slot] = 0;
         }
-        state.held -= 1;
-        state.settle(now);
+        state.recount(now, 0, -1);
         return 0;
     });
 }
