@@ -185,6 +185,11 @@ void TallyStatInternal::setWrapperVersion(const std::string& version) {
 void TallyStatInternal::beginPerformJob() {
     TallyStatJob& job = TallyStatJob::sharedInstance();
     std::lock_guard<std::recursive_mutex> guard(job.lock());
+    // Two threads may both have found the job ready: only the first starts an upload, or the
+    // second would send the envelope again and take the first one's answer as its own.
+    if (job.jobRunning()) {
+        return;
+    }
     job.setJobRunning(true);
     if (hasJob()) {
         commitJob();

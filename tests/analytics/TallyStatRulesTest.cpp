@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <filesystem>
+#include <latch>
 #include <set>
+#include <thread>
 
 #include "FakeDeviceFacts.h"
 #include "TallyEntryFields.h"
@@ -155,6 +158,46 @@ TEST_F(TallyStatRulesTest, shouldSendOnCellularExceptUnderTheWiFiPolicy) {
     phoneWith(std::vector<TLANNetworkInterface>{{"en0", true, false}});
     usePolicy(4);
     EXPECT_TRUE(TallyStatJob::shouldCommitJob(TallyStatJob::Launch));
+}
+
+// A phone on Wi-Fi whose first look at the network from another thread than the test's waits
+// until the test lets it go: that thread is then between deciding to upload and starting.
+class GatedFacts : public FakeFacts {
+public:
+    GatedFacts() { interfaces = std::vector<TLANNetworkInterface>{{"en0", true, false}}; }
+    std::optional<std::vector<TLANNetworkInterface>> networkInterfaces() const override {
+        if (std::this_thread::get_id() != m_owner && !m_taken.exchange(true)) {
+            entered.count_down();
+            letGo.wait();
+        }
+        return interfaces;
+    }
+    mutable std::latch entered{1};
+    mutable std::latch letGo{1};
+
+private:
+    std::thread::id m_owner = std::this_thread::get_id();
+    mutable std::atomic<bool> m_taken{false};
+};
+
+TEST_F(TallyStatRulesTest, shouldRunOneUploadAtATimeWhenTwoThreadsStartOneTogether) {
+    usePolicy(1);
+    TallyStat::event("racing");
+    usePolicy(0);
+    auto facts = std::make_shared<GatedFacts>();
+    TLANDeviceFacts::install(facts);
+    rig.sim().holdUploads();
+    rig.sim().clearRequests();
+    std::thread other([] { TallyStatJob::preparePerformJob(TallyStatJob::Event); });
+    facts->entered.wait();
+    TallyStatJob::preparePerformJob(TallyStatJob::Event);
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sim().heldUploads() == 1; }));
+    facts->letGo.count_down();
+    other.join();
+    rig.sim().release();
+    ASSERT_TRUE(rig.settle());
+    EXPECT_EQ(rig.uploads().size(), 1u);
+    EXPECT_EQ(uploadedEvents(), 1u);
 }
 
 TEST_F(TallyStatRulesTest, shouldDropAnUnreadableKeptEnvelopeAndUploadAfresh) {
