@@ -311,7 +311,9 @@ TEST_F(QuoteSimTest, shouldMoveToTheNextLineWhenOneRefuses) {
     logIn(0);
     sim().quoteServer(0).line(0).refuse();
     const QuoteCall call = request(panel(1, 1), "allyikoujia", 0);
-    ASSERT_EQ(call.kind, QuoteCall::Finished);
+    ASSERT_EQ(call.kind, QuoteCall::Finished)
+        << "code " << call.code << "; line 1 was asked "
+        << sim().quoteServer(0).line(1).arrivals() << " times";
     EXPECT_EQ(m_state->workingLineForServer(0), 1u);
     // The next request starts at the line that worked, so it does not need line 0 back.
     EXPECT_EQ(request(panel(1, 1), "allyikoujia", 0).kind, QuoteCall::Finished);
