@@ -82,9 +82,11 @@ set(VKJY_DEVICE_ZONES "utc+8=<+08>-8" "utc+0530=<+0530>-5:30" "utc+9=<+09>-9" "u
 # Limits that only stop a hung case or a hung test program: a case takes seconds (the longest
 # some 40 s with the sanitizers) and a program lists its cases in under a second, but both grow
 # with the machine's load, which they must never meet: beside 32 busy loops on 8 cores a case
-# that spawns processes of its own took more than 600 s while still making progress.
+# that spawns processes of its own took more than 600 s while still making progress, and the
+# sanitized acceptance program took 136 s to list its cases (ctest lists a program again before
+# its run whenever the program is newer than the list).
 set(VKJY_TEST_CASE_SECONDS 1800)
-set(VKJY_TEST_LIST_SECONDS 120)
+set(VKJY_TEST_LIST_SECONDS 1800)
 
 # vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>])
 # One test program per test folder, from every .cpp in it; registered with CTest
