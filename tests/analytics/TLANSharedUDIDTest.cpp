@@ -74,26 +74,13 @@ std::string identifierOfAnotherProcess(const std::string& pasteboards) {
     return identifier;
 }
 
+// The home brings pasteboards of its own.
 class TLANSharedUDIDTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* previous = std::getenv("VKJY_PASTEBOARDS");
-        m_previous = previous ? std::optional<std::string>(previous) : std::nullopt;
-        setenv("VKJY_PASTEBOARDS", m_pasteboards.path().c_str(), 1);
-        TLANSharedUDID::resetProcessCache();
-    }
-    void TearDown() override {
-        TLANSharedUDID::resetProcessCache();
-        if (m_previous) {
-            setenv("VKJY_PASTEBOARDS", m_previous->c_str(), 1);
-        } else {
-            unsetenv("VKJY_PASTEBOARDS");
-        }
-    }
+    void SetUp() override { TLANSharedUDID::resetProcessCache(); }
+    void TearDown() override { TLANSharedUDID::resetProcessCache(); }
 
     TempHome m_home;
-    TempFolder m_pasteboards;
-    std::optional<std::string> m_previous;
 };
 
 TEST_F(TLANSharedUDIDTest, shouldCreateTheRecordAndSlotZeroOnAFreshDevice) {
@@ -176,8 +163,8 @@ TEST_F(TLANSharedUDIDTest, shouldReadUnreadableSlotsAsEmpty) {
 
 TEST_F(TLANSharedUDIDTest, shouldShareOneIdentifierBetweenProcesses) {
     std::string mine = TLANSharedUDID::value();
-    EXPECT_EQ(identifierOfAnotherProcess(m_pasteboards.path()), mine);
-    EXPECT_EQ(identifierOfAnotherProcess(m_pasteboards.path()), mine);
+    EXPECT_EQ(identifierOfAnotherProcess(TLANPasteboard::folder()), mine);
+    EXPECT_EQ(identifierOfAnotherProcess(TLANPasteboard::folder()), mine);
     EXPECT_EQ(slotRecord(1)["SharedUDID"].asString(), mine);
     EXPECT_EQ(slotRecord(2)["SharedUDID"].asString(), mine);
 }
@@ -194,6 +181,17 @@ TEST(TLANPasteboard, shouldRefuseNamesThatLeaveTheFolder) {
     EXPECT_FALSE(TLANPasteboard::create("../escape").has_value());
     EXPECT_FALSE(TLANPasteboard::find("a/b").has_value());
     EXPECT_FALSE(TLANPasteboard::create("").has_value());
+}
+
+// A test's pasteboards go with its home: no test finds what another left, and no two test
+// processes wait on one lock to write them.
+TEST(TLANPasteboard, shouldKeepEachTestHomesPasteboardsApart) {
+    {
+        TempHome first;
+        ASSERT_TRUE(TLANPasteboard::create("com.vkjy.left.behind").has_value());
+    }
+    TempHome second;
+    EXPECT_FALSE(TLANPasteboard::find("com.vkjy.left.behind").has_value());
 }
 
 }  // namespace
