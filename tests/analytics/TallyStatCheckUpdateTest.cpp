@@ -35,6 +35,13 @@ protected:
         TallyStat::checkUpdate("澜石金银", "忽略", "更新");
     }
 
+    // The answer comes through the library's workers, which a loaded machine may keep waiting
+    // far longer than the main thread: the rig's guard, not a screen's.
+    bool alertShown() {
+        return driver.runUntil([&] { return driver.visibleAlert() != nullptr; },
+                               TallyTestRig::kDeadline);
+    }
+
     bool waitForUpdateRequest() {
         return rig.runUntil([&] { return rig.sim().requestCount("/api/check_app_update") > 0; }) &&
                rig.settle();
@@ -53,7 +60,7 @@ protected:
 TEST_F(TallyStatCheckUpdateTest, shouldShowTheNewVersionAndOpenItsAddressOnUpdate) {
     rig.sim().setUpdateReply(kUpdateReply);
     startAndCheck();
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
 
     AlertView* alert = driver.visibleAlert();
     EXPECT_EQ(alert->title(), "澜石金银2.1");
@@ -73,7 +80,7 @@ TEST_F(TallyStatCheckUpdateTest, shouldShowTheNewVersionAndOpenItsAddressOnUpdat
 TEST_F(TallyStatCheckUpdateTest, shouldOpenNothingWhenTheUserIgnoresTheUpdate) {
     rig.sim().setUpdateReply(kUpdateReply);
     startAndCheck();
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
     ASSERT_TRUE(driver.tapAlertButton("忽略"));
     EXPECT_TRUE(opened.empty());
 }
@@ -91,7 +98,7 @@ TEST_F(TallyStatCheckUpdateTest, shouldShowNoAlertForALowerCaseYes) {
 TEST_F(TallyStatCheckUpdateTest, shouldRefuseToOpenAnAddressThatIsNotHttp) {
     rig.sim().setUpdateReply(R"({"update":"YES","version":"2.1","path":"file:///etc/passwd"})");
     startAndCheck();
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
     ASSERT_TRUE(driver.tapAlertButton("更新"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(TallyStatCheckUpdate::isOpenableAddress("HTTPS://example.test/app"));
@@ -103,7 +110,7 @@ TEST_F(TallyStatCheckUpdateTest, shouldTryTheFallbackHostWhenThePrimaryIsDown) {
     rig.sim().setUpdateReply(kUpdateReply);
     rig.sim().refuse(0);
     startAndCheck();
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
     EXPECT_EQ(rig.sim().requests("/api/check_app_update").front().host, 1);
 }
 
@@ -112,7 +119,7 @@ TEST_F(TallyStatCheckUpdateTest, shouldRunACheckAskedForBeforeTheKeyOnceTheKeyAr
     TallyStat::checkUpdate("澜石金银", "忽略", "更新");
     EXPECT_TRUE(TallyStatCheckUpdate::sharedInstance().checkUpdateJobFlag());
     rig.start();
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
     EXPECT_FALSE(TallyStatCheckUpdate::sharedInstance().checkUpdateJobFlag());
 }
 
@@ -149,7 +156,7 @@ TEST_F(TallyStatCheckUpdateTest, shouldRaiseTheAlertAgainOnceTheCallerHasLetItsC
     callback.reset();
 
     TallyStat::checkUpdate("澜石金银", "忽略", "更新");
-    ASSERT_TRUE(driver.runUntil([&] { return driver.visibleAlert() != nullptr; }, 20));
+    ASSERT_TRUE(alertShown());
     EXPECT_EQ(driver.visibleAlert()->title(), "澜石金银2.1");
     EXPECT_EQ(replies, 1);
     EXPECT_EQ(rig.sim().requestCount("/api/check_app_update"), 2u);

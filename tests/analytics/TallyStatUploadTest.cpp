@@ -307,6 +307,7 @@ TEST_F(TallyStatUploadTest, shouldHaveEndedTheUploadUnderWayWhenTheTerminateRetu
 }
 
 TEST_F(TallyStatUploadTest, shouldReportNoSessionWhenMinimisedAndClosedBeforeTheFirstLaunch) {
+    const double began = Timer::now();
     rig.start();
     application.setTerminateHandler([](int) {});
     application.resignActive();
@@ -319,12 +320,14 @@ TEST_F(TallyStatUploadTest, shouldReportNoSessionWhenMinimisedAndClosedBeforeThe
     application.becomeActive();
     waitForUploads(1);
     EXPECT_TRUE(rig.uploads().front().entry->listAt(kEntrySessions).empty());
-    // Closing the window leaves the foreground, then terminates: one session, as long as it was.
+    // Closing the window leaves the foreground, then terminates: one session, as long as it was
+    // (the upload's wait takes as long as the machine needs).
     application.resignActive();
     application.terminate();
+    const double lasted = Timer::now() - began;
     const auto terminates = cachedTerminates();
     ASSERT_EQ(terminates.size(), 1u);
-    EXPECT_LT(terminates.front()->duration, 60);
+    EXPECT_LE(terminates.front()->duration, lasted + 1);
 }
 
 TEST_F(TallyStatUploadTest, shouldKeepTheRecordsWhenTheUploadEndsBeforeANewSessionReadsTheCache) {

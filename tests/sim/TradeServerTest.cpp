@@ -104,11 +104,14 @@ TEST_F(TradeSimTest, shouldStandTimeFromTheReleaseOfAHeldAnswerUntilItIsAnswered
 }
 
 // The later heartbeat is served first, then a deal is booked and the earlier one served: only the
-// earlier answer names the deal.
+// earlier answer names the deal. Time stands still from the arming on, so the swap cannot lapse
+// while a loaded machine is slow to send either heartbeat.
 TEST_F(TradeSimTest, shouldAnswerTwoHeartbeatsInTheOtherOrderWithADealBetween) {
     TradeClient trade = loggedIn(kAlice);
     const Fields beat = {{"curlogon", "0"},
                          {"lastid", trade.heartbeat({{"curlogon", "0"}}).json.value("TLID", "")}};
+    TestClock clock(TestClock::kWallPace);
+    const TestClock::Still still;
     httplib::Client control(m_exchange->controlUrl());
     const auto armed = control.Post(std::string("/control/trade/reverse?jys=01&env=02&account=") +
                                     kAlice + "&commodity=AG&side=1&qty=2");

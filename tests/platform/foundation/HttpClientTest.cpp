@@ -256,17 +256,22 @@ TEST_F(HttpClientTest, shouldReportUnsupportedUrlForAnUnknownScheme) {
     EXPECT_EQ(answer->error, UrlError::UnsupportedUrl);
 }
 
+// Measured on the timers' clock: a loaded machine's slowness in setting up and sending the
+// request is not the time-out's. The answer is held on purpose, so time runs until it.
 TEST_F(HttpClientTest, shouldTimeOutASlowAnswerAtTheGivenTime) {
+    TestClock clock(TestClock::kWallPace);
     HttpClient client;
     std::optional<HttpResponse> answer;
-    auto started = std::chrono::steady_clock::now();
-    client.send(get("/slow", 0.3), [&](const HttpResponse& response) { answer = response; });
+    double answeredAt = 0;
+    client.send(get("/held", 0.3), [&](const HttpResponse& response) {
+        answer = response;
+        answeredAt = Timer::now();
+    });
+    const double started = Timer::now();
     ASSERT_TRUE(RunLoop::runUntil([&] { return answer.has_value(); }, kDeadline));
-    double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(answer->error, UrlError::TimedOut);
-    EXPECT_GE(elapsed, 0.29);
-    EXPECT_LT(elapsed, 3.0);
+    EXPECT_GE(answeredAt - started, 0.29);
+    EXPECT_LT(answeredAt - started, 3.0);
 }
 
 TEST_F(HttpClientTest, shouldCompleteSeveralRequestsInFlightAtOnce) {
