@@ -39,20 +39,19 @@ void writeSlot(int index, const std::string& identifier, const std::string& appU
     ASSERT_TRUE(TLANSharedUDID::_setDict(record, *slot));
 }
 
-// Runs this test program again as another application (its own home, the same pasteboards)
-// and returns the identifier it reported.
-std::string identifierOfAnotherProcess(const std::string& pasteboards) {
+// Runs this test program again as another application (its own home, the same pasteboards,
+// which it inherits) and returns the identifier it reported.
+std::string identifierOfAnotherProcess() {
     TempFolder otherHome;
     std::string output = otherHome.file("identifier.txt");
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string variable = *entry;
-        if (variable.rfind("VKJY_HOME=", 0) != 0 && variable.rfind("VKJY_PASTEBOARDS=", 0) != 0) {
+        if (variable.rfind("VKJY_HOME=", 0) != 0) {
             environment.push_back(variable);
         }
     }
     environment.push_back("VKJY_HOME=" + otherHome.path());
-    environment.push_back("VKJY_PASTEBOARDS=" + pasteboards);
     environment.push_back(std::string(kChildOutput) + "=" + output);
     std::vector<char*> envp;
     for (std::string& variable : environment) {
@@ -163,8 +162,8 @@ TEST_F(TLANSharedUDIDTest, shouldReadUnreadableSlotsAsEmpty) {
 
 TEST_F(TLANSharedUDIDTest, shouldShareOneIdentifierBetweenProcesses) {
     std::string mine = TLANSharedUDID::value();
-    EXPECT_EQ(identifierOfAnotherProcess(TLANPasteboard::folder()), mine);
-    EXPECT_EQ(identifierOfAnotherProcess(TLANPasteboard::folder()), mine);
+    EXPECT_EQ(identifierOfAnotherProcess(), mine);
+    EXPECT_EQ(identifierOfAnotherProcess(), mine);
     EXPECT_EQ(slotRecord(1)["SharedUDID"].asString(), mine);
     EXPECT_EQ(slotRecord(2)["SharedUDID"].asString(), mine);
 }
