@@ -107,12 +107,17 @@ void SimAnalyticsService::setLogAnswer(int host, SimLogAnswer answer) {
 
 void SimAnalyticsService::holdUploads() {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_holding = true;
+    m_holding.fill(true);
+}
+
+void SimAnalyticsService::holdUploads(int host) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_holding.at(static_cast<size_t>(host)) = true;
 }
 
 void SimAnalyticsService::release() {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_holding = false;
+    m_holding.fill(false);
     SimHold::release(m_released);
 }
 
@@ -243,7 +248,8 @@ SimAnalyticsService::Answer SimAnalyticsService::handleLog(int host, SimAnalytic
     // once it released the uploads of this one.
     const SimLogAnswer mode = m_answers.at(static_cast<size_t>(host));
     ++m_held;
-    SimHold::wait(m_released, guard, [this] { return !m_holding; });
+    SimHold::wait(m_released, guard,
+                  [this, host] { return !m_holding.at(static_cast<size_t>(host)); });
     --m_held;
     // Recorded with its verdict in one step: a test that clears the requests once it saw an
     // envelope accepted must not find that envelope's request recorded after the clear.

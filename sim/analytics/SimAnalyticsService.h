@@ -63,9 +63,10 @@ public:
     std::string baseUrl(int host) const;
 
     void setLogAnswer(int host, SimLogAnswer answer);
-    // While held, both log hosts keep each upload they receive unanswered; release() answers
-    // them (as their host was set when they came), and so does stop().
+    // While held, both log hosts (or the one given) keep each upload they receive unanswered;
+    // release() answers them (as their host was set when they came), and so does stop().
     void holdUploads();
+    void holdUploads(int host);
     void release();
     // Uploads received and not yet answered.
     size_t heldUploads() const;
@@ -122,7 +123,7 @@ private:
     std::string m_adReply = kDefaultAdReply;
     std::deque<SimAnalyticsRequest> m_requests;
     std::map<std::string, size_t> m_counts;
-    bool m_holding = false;
+    std::array<bool, kHosts> m_holding{};
     size_t m_held = 0;
     std::condition_variable m_released;
     std::vector<std::string> m_acceptedGuids;

@@ -38,12 +38,21 @@ void TLANWorker::main() {
 }
 
 void TLANWorker::postData() {
+    bool accepted = false;
     for (const std::string& url : TallyStatHosts::urls(TallyStatHosts::kLogPath)) {
         if (postDataToServer(url)) {
+            accepted = true;
             break;
         }
     }
     TallyStatInternal& cache = TallyStatInternal::sharedInstance();
+    // The same bytes go on to the fallback after a refusal, so the kept envelope stays until
+    // they are on their way nowhere: an endpoint that took them unheard, or while a kill cut
+    // the upload short, acknowledges them again, where their records in a new envelope would
+    // be counted twice.
+    if (!accepted && m_refused && !m_mayBeHeld) {
+        cache.removeEnvelopeData();
+    }
     cache.removeJSONData();
     TallyStatJob& job = TallyStatJob::sharedInstance();
     std::lock_guard<std::recursive_mutex> guard(job.lock());
@@ -96,15 +105,22 @@ bool TLANWorker::hasThriftResponse(const Bytes& response, int32_t usedMs) {
     tallyLog("(Response Applog) {\"fail\": \"error\"}");
     TallyStatInternal::incrementRequest(false, usedMs);
     TallyStatInternal::updateSerialNum(1);
-    cache.removeEnvelopeData();
+    m_refused = true;
     if (TallyStatApp::sharedInstance().reportPolicy() == 2) {
         cache.removeSentData();
     }
     return false;
 }
 
+bool TLANWorker::mayHaveArrived(const HttpResponse& response) {
+    return response.error != UrlError::CannotConnectToHost &&
+           response.error != UrlError::CannotFindHost &&
+           response.error != UrlError::UnsupportedUrl;
+}
+
 bool TLANWorker::noResponse(const HttpResponse& response, int32_t usedMs) {
     TallyStatInternal::incrementRequest(false, usedMs);
+    m_mayBeHeld = m_mayBeHeld || mayHaveArrived(response);
     if (response.failed()) {
         tallyLog("(Error   Applog) %@", Text::format("%d %@", response.error, response.errorText));
     }

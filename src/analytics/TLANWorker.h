@@ -8,7 +8,8 @@
 
 // One upload: posts the envelope bytes to the primary log endpoint and, unless that one
 // accepts them, the same bytes to the fallback endpoint; judges the answer, counts the
-// request, lets the cache drop what was sent, and always ends the job. Made by the record
+// request, lets the cache drop what was sent, and always ends the job. A refused envelope is
+// given up only once no endpoint may hold its bytes unheard. Made by the record
 // cache and run once on its send queue (blocking that thread only).
 class TLANWorker {
 public:
@@ -32,5 +33,10 @@ public:
     static std::string sdkHeader();
 
 private:
+    // Whether the bytes may have reached an endpoint that did not answer for them.
+    static bool mayHaveArrived(const HttpResponse& response);
+
     Bytes m_body;
+    bool m_refused = false;
+    bool m_mayBeHeld = false;
 };

@@ -216,6 +216,31 @@ TEST_F(TallyStatUploadTest, shouldGiveUpARefusedEnvelopeAndBuildANewOneNextTime)
     EXPECT_NE(fresh.body, rig.uploads().at(0).body);
 }
 
+// The primary refuses, the fallback keeps the same bytes past the upload's time-out and then
+// takes them: the envelope stays kept meanwhile (a kill then would leave it), and goes again as
+// it is, so its records are counted once.
+TEST_F(TallyStatUploadTest, shouldKeepARefusedEnvelopeWhileTheFallbackMayHoldItsBytes) {
+    rig.sim().setLogAnswer(0, SimLogAnswer::RespCodeZero);
+    rig.sim().holdUploads(1);
+    rig.start();
+    TallyStat::event("once");
+    application.becomeActive();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sim().heldUploads() == 1; }));
+    EXPECT_TRUE(rig.envelopeFileExists());
+    ASSERT_TRUE(rig.runUntil([&] { return rig.defaultInteger("tlFailedRequests") == 2; }));
+    ASSERT_TRUE(rig.settle());
+    EXPECT_TRUE(rig.envelopeFileExists());
+
+    rig.sim().release();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sim().acceptedEntries().size() == 1; }));
+    deactivateAndReactivate();
+    waitForUploads(3);
+    const std::vector<SimAnalyticsRequest> uploads = rig.uploads();
+    EXPECT_TRUE(uploads.at(2).body == uploads.at(0).body) << "a new envelope went instead";
+    EXPECT_EQ(rig.sim().acceptedEntries().size(), 1u);
+    EXPECT_FALSE(rig.envelopeFileExists());
+}
+
 TEST_F(TallyStatUploadTest, shouldTreatACutShortAnswerAsRefused) {
     rig.sim().setLogAnswer(0, SimLogAnswer::Truncated);
     rig.sim().setLogAnswer(1, SimLogAnswer::Truncated);
