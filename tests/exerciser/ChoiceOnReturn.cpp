@@ -348,10 +348,15 @@ void ChoiceOnReturn::send(Button* button, PXFastTradeViewController* panel) {
     const bool refused = panel && panel->XiaDanType() == 2 &&
                          panel->fanWei()->text() == kNothingToClose &&
                          Text::intValue(panel->shuLiangTextField()->text()) >= 1;
+    // The order-book panel asks for its price before it looks at the lots.
+    const auto* orderBook = dynamic_cast<PXFastTradeVCZYMS*>(panel);
+    const std::string refusal = orderBook && orderBook->jiaGeTextField()->text().empty()
+                                    ? PXFastTradeRules::kWrongPrice
+                                    : PXFastTradeRules::kWrongQuantity;
     m_hands.tap(button, "send");
     m_driver.settle();
     AlertView* alert = m_driver.visibleAlert();
-    if (refused && (!alert || alert->message() != PXFastTradeRules::kWrongQuantity)) {
+    if (refused && (!alert || alert->message() != refusal)) {
         m_hands.violation("the quick panel showing " + std::string(kNothingToClose) +
                           " did not refuse the order");
     }
