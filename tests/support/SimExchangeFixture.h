@@ -19,6 +19,7 @@ protected:
     SimExchange& sim() { return *m_sim; }
 
 private:
+    // Watched from the first wait: the simulator's own cases let time run off the run loop.
     TestClock m_clock{TestClock::kWallPace};
     std::unique_ptr<SimExchange> m_sim;
 };

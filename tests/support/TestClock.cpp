@@ -3,8 +3,12 @@
 #include "platform/foundation/Timer.h"
 
 // Timer's scale is the paced clock's, which the simulator's clock reads too.
-TestClock::TestClock(double scale) : m_before(Timer::timeScale()), m_pacedBefore(Timer::isPaced()) {
+TestClock::TestClock(double scale, Watch watch)
+    : m_before(Timer::timeScale()), m_pacedBefore(Timer::isPaced()) {
     Timer::setTimeScale(scale, true);
+    if (watch == Watch::FromStart) {
+        PacedTime::look();
+    }
 }
 
 TestClock::~TestClock() {

@@ -16,8 +16,9 @@
 // its post until its request leaves; work posted to the main thread (MainQueue) holds time still
 // from its post until it runs, as a request often starts there. A span RunLoop::runFor lets pass
 // fires no timer or time-out dated after its end, however late a busy machine lets the loop
-// look (TimerHorizon). Once the main thread has waited in its run loop (RunLoop), time runs only
-// within PacedTime::kLookGraceSeconds of its latest look there: a main thread that a loaded
+// look (TimerHorizon). Once the main thread has waited in its run loop (RunLoop), or from the
+// clock's start when a fixture says so (Watch::FromStart), time runs only within
+// PacedTime::kLookGraceSeconds of its latest look there: a main thread that a loaded
 // machine keeps from running, or that a step keeps busy, sees no more time pass than it could
 // have watched, so an answer held until the test's next step still comes before the time-outs
 // it met on a quiet machine. An answer held on
@@ -32,8 +33,8 @@
 //   not an answer the exchange let go after that end, which a late loop hands over within);
 // - a hold that ends by time (a slow line's delay, a swap's lapse): time runs on until the held
 //   thread wakes to end it;
-// - a process whose main thread never waits in its run loop: its time runs while nothing
-//   travels;
+// - a process whose main thread never waits in its run loop, and one watched from its first
+//   wait until then: its time runs while nothing travels;
 // - a test server's handler that blocks other than through holdAnswer keeps time still until
 //   it answers (up to the longest still span below);
 // - requests of processes that do not share the paced clock (the analytics helpers run in real
@@ -63,7 +64,14 @@ public:
     // wall clock's pace, the rule above holding all the same.
     static constexpr double kWallPace = 1;
 
-    explicit TestClock(double scale = kScale);
+    // When the main thread starts to watch time. A fixture whose main thread will wait in its
+    // run loop watches from the clock's start, so that its set-up (a simulator starting, a
+    // launch, the first screens) sees no more time pass than a look's grace, however long a
+    // loaded machine takes over it. A case that lets time run off the loop (a sleep until time
+    // has run) must watch from its first wait, or time would stand still for it.
+    enum class Watch { FromFirstWait, FromStart };
+
+    explicit TestClock(double scale = kScale, Watch watch = Watch::FromFirstWait);
     ~TestClock();
     TestClock(const TestClock&) = delete;
     TestClock& operator=(const TestClock&) = delete;

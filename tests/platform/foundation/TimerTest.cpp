@@ -307,6 +307,15 @@ TEST(Timer, shouldLetASpanPassOnTheTestsClock) {
     EXPECT_TRUE(RunLoop::runFor(60, [] { return true; }));
 }
 
+// A fixture's set-up that a loaded machine makes long, before the main thread first waits in its
+// loop, sees no more time pass than a look's grace: a timer it sets is not overtaken by then.
+TEST(Timer, shouldLetASetUpWatchedFromTheClocksStartSeeNoMoreTimeThanALooksGrace) {
+    TestClock clock(4, TestClock::Watch::FromStart);
+    const double start = Timer::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(Timer::now() - start, 4 * PacedTime::kLookGraceSeconds + 0.001);
+}
+
 // A busy machine stalls the loop past the span's end: a timer due within the span has fired when
 // the span returns, and one dated after it has not, as on an idle machine.
 TEST(Timer, shouldFireJustWhatFellDueWithinASpanThatAStallOutlasted) {

@@ -40,8 +40,9 @@ protected:
     bool tabBarVisible() const;
     std::string snapshotPath(const std::string& name) const;
 
-    // First, so that the whole case, set-up and tear-down included, runs at its pace.
-    TestClock clock;
+    // First, so that the whole case, set-up and tear-down included, runs at its pace, watched by
+    // the main thread from the start.
+    TestClock clock{TestClock::kScale, TestClock::Watch::FromStart};
     TempHome home;
     TempFolder resources;
     SimExchange sim{SimExchange::testOptions()};

@@ -64,7 +64,7 @@ protected:
 
     // First in, last out: the module's timers and the server's holds all run on it. The refresh
     // and heartbeat timers tick every second or two, so at the wall clock's pace.
-    TestClock m_clock{TestClock::kWallPace};
+    TestClock m_clock{TestClock::kWallPace, TestClock::Watch::FromStart};
     TempHome m_home;
     TradeScriptServer m_server;
     TradeTestHost m_host;
