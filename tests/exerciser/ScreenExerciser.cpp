@@ -37,7 +37,6 @@
 #include "trade/login/PXJYTradeLoginVC.h"
 #include "trade/open/PXJianCangFormView.h"
 #include "trade/quick/PXFastTradeViewController.h"
-#include "widgets/PadKeyboardBackspaceIcon.h"
 
 namespace {
 // A busy overlay may stay this long after the client's last reply came.
@@ -772,28 +771,7 @@ void ScreenExerciser::switchTab() {
 }
 
 void ScreenExerciser::keypadDigits(TextField* target, const std::string& digits) {
-    const WeakLink<TextField> field = target;
-    if (!tapView(target, "field")) {
-        return;
-    }
-    driver.settle();
-    for (int i = 0; i < 32 && field && !field->text().empty(); ++i) {
-        bool pressed = false;
-        for (auto* icon : driver.viewsOfClass<PadKeyboardBackspaceIcon>()) {
-            pressed = pressed || driver.tap(icon->superview());
-        }
-        if (!pressed) {
-            driver.pressBackspace();
-        }
-    }
-    m_journal->add("keys " + digits);
-    for (char key : digits) {
-        if (!driver.pressKey(std::string(1, key))) {
-            driver.typeText(std::string(1, key));
-        }
-    }
-    driver.pressKey("完成");
-    driver.settle();
+    m_fieldKeys.type(target, digits);
 }
 
 // The login screen may have been set to any exchange and environment.

@@ -41,6 +41,7 @@
 #include "market/VKJYMarketChartController.h"
 #include "market/VKJYMarketUIViewController.h"
 #include "platform/foundation/WeakLink.h"
+#include "support/quickpanel/FieldKeys.h"
 
 class AlertView;
 class Button;
@@ -201,6 +202,11 @@ private:
     // The alerts on the window at the last check, and whether each had a delegate.
     std::vector<std::pair<WeakLink<AlertView>, bool>> m_alerts;
     bool m_confirming = false;
+    // Digits typed into a field: on its keyboard, or on a quick panel's own keypad.
+    FieldKeys m_fieldKeys{
+        driver,
+        {[this](View* view, const std::string& what) { return tapView(view, what); },
+         [this](const std::string& line) { m_journal->add(line); }}};
     // Every order sent is what its form showed; events that change what stands behind a form.
     SentShownCheck m_sentShown{driver, exchange};
     OrderCommodityCheck m_orderCommodities{exchange};

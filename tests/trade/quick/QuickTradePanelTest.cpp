@@ -24,6 +24,7 @@
 #include "shell/VKJYTabRootFactory.h"
 #include "sim/trade/SimTradeLedger.h"
 #include "sim/trade/SimTradeServer.h"
+#include "support/quickpanel/FieldKeys.h"
 #include "support/session/TradeSessionFixture.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
 #include "trade/core/PXTradeData.h"
@@ -751,6 +752,25 @@ TEST_F(QuickTradePanelTest, anOrderBookPanelWhoseOpenOrdersFailedRefusesAndAsksA
     EXPECT_TRUE(received("order_mp").empty());
     ASSERT_TRUE(sendAndAwait(*panel, "order_mp"));
     EXPECT_EQ(alertMessage(), "下单成功");
+}
+
+// The panel's fields take no keyboard's keys (their input view is empty): digits typed as a person
+// does land through the panel's own keypad, each in the field touched before it, what it held
+// gone.
+TEST_F(QuickTradePanelTest, digitsTypedIntoAFieldLandOnThePanelsOwnKeypad) {
+    ASSERT_TRUE(launchAndLogIn());
+    ASSERT_NE(openChart("锌"), nullptr);
+    auto* panel = openPanel<PXFastTradeVCZYMS>(chart->buyButton());
+    ASSERT_NE(panel, nullptr);
+    FieldKeys keys(driver, {[this](View* view, const std::string&) { return driver.tap(view); },
+                            [](const std::string&) {}});
+    keys.type(panel->jiaGeTextField(), "3");
+    keys.type(panel->shuLiangTextField(), "2");
+    EXPECT_EQ(panel->jiaGeTextField()->text(), "3");
+    EXPECT_EQ(panel->shuLiangTextField()->text(), "2");
+    keys.type(panel->jiaGeTextField(), "2150");
+    EXPECT_EQ(panel->jiaGeTextField()->text(), "2150");
+    EXPECT_EQ(panel->shuLiangTextField()->text(), "2");
 }
 
 TEST_F(QuickTradePanelTest, aReplyAfterThePanelClosedShowsNothing) {
