@@ -21,6 +21,7 @@
 #include "shell/VKJYAppDelegate.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "support/SimProcess.h"
+#include "support/quickpanel/FieldKeys.h"
 #include "trade/core/PXTradeCommodity.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
@@ -40,15 +41,6 @@ constexpr double kReturnGuard = 60;
 // while the holdings' answer was still on its way.
 constexpr int kRefreshesToForget = 2;
 const char* const kNothingToClose = "(数量范围:0-0)";
-
-PXFastTradeViewController* panelOf(const View* view) {
-    for (; view; view = view->superview()) {
-        if (auto* panel = dynamic_cast<PXFastTradeViewController*>(view->viewController())) {
-            return panel;
-        }
-    }
-    return nullptr;
-}
 
 // The screen a sending button is on; for a quick panel, the quote screen it lies over.
 ViewController* screenOf(const View* view) {
@@ -90,7 +82,7 @@ int ChoiceOnReturn::weight() const {
     }
     const std::vector<Button*> buttons = sendButtons();
     // The quick panel's transfer is where a side is chosen.
-    const bool panel = std::any_of(buttons.begin(), buttons.end(), panelOf);
+    const bool panel = std::any_of(buttons.begin(), buttons.end(), FieldKeys::quickPanelOf);
     return panel ? 12 : !buttons.empty() ? 6 : quickEntry() ? 20 : 0;
 }
 
@@ -136,7 +128,7 @@ void ChoiceOnReturn::act(ExerciseRandom& random) {
         return m_hands.note("a choice kept on return: no form on show");
     }
     const WeakLink<Button> button = buttons[random.below(buttons.size())];
-    WeakLink<PXFastTradeViewController> panel = panelOf(button.get());
+    WeakLink<PXFastTradeViewController> panel = FieldKeys::quickPanelOf(button.get());
     const bool hadPanel = static_cast<bool>(panel);
     if (panel) {
         chooseASide(*panel.get(), random);

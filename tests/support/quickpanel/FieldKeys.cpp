@@ -10,9 +10,12 @@
 namespace {
 // More presses than any field holds characters.
 constexpr int kMostPresses = 32;
+}  // namespace
 
-// The quick panel the field lies on, if any.
-PXFastTradeViewController* quickPanelHolding(const View* view) {
+FieldKeys::FieldKeys(ScreenDriver& driver, Hands hands)
+    : m_driver(driver), m_hands(std::move(hands)) {}
+
+PXFastTradeViewController* FieldKeys::quickPanelOf(const View* view) {
     for (; view; view = view->superview()) {
         if (auto* panel = dynamic_cast<PXFastTradeViewController*>(view->viewController())) {
             return panel;
@@ -20,10 +23,6 @@ PXFastTradeViewController* quickPanelHolding(const View* view) {
     }
     return nullptr;
 }
-}  // namespace
-
-FieldKeys::FieldKeys(ScreenDriver& driver, Hands hands)
-    : m_driver(driver), m_hands(std::move(hands)) {}
 
 void FieldKeys::type(TextField* target, const std::string& digits) {
     const WeakLink<TextField> field = target;
@@ -31,22 +30,33 @@ void FieldKeys::type(TextField* target, const std::string& digits) {
         return;
     }
     m_driver.settle();
-    const WeakLink<PXFastTradeViewController> panel = quickPanelHolding(field.get());
-    if (panel) {
-        for (int i = 0; i < kMostPresses && field && panel && !field->text().empty(); ++i) {
-            if (!m_driver.tap(panel->key("X"))) {
-                break;
-            }
-        }
-        m_hands.note("keys " + digits + " on the panel's keypad");
-        for (char key : digits) {
-            if (panel) {
-                m_driver.tap(panel->key(std::string(1, key)));
-            }
-        }
-        m_driver.settle();
-        return;
+    if (PXFastTradeViewController* panel = quickPanelOf(field.get())) {
+        typeOnPanel(field.get(), panel, digits);
+    } else {
+        typeOnKeyboard(field.get(), digits);
     }
+    m_driver.settle();
+}
+
+void FieldKeys::typeOnPanel(TextField* target, PXFastTradeViewController* onPanel,
+                            const std::string& digits) {
+    const WeakLink<TextField> field = target;
+    const WeakLink<PXFastTradeViewController> panel = onPanel;
+    for (int i = 0; i < kMostPresses && field && panel && !field->text().empty(); ++i) {
+        if (!m_driver.tap(panel->key("X"))) {
+            break;
+        }
+    }
+    m_hands.note("keys " + digits + " on the panel's keypad");
+    for (char key : digits) {
+        if (panel) {
+            m_driver.tap(panel->key(std::string(1, key)));
+        }
+    }
+}
+
+void FieldKeys::typeOnKeyboard(TextField* target, const std::string& digits) {
+    const WeakLink<TextField> field = target;
     for (int i = 0; i < kMostPresses && field && !field->text().empty(); ++i) {
         bool pressed = false;
         for (auto* icon : m_driver.viewsOfClass<PadKeyboardBackspaceIcon>()) {
@@ -63,5 +73,4 @@ void FieldKeys::type(TextField* target, const std::string& digits) {
         }
     }
     m_driver.pressKey("完成");
-    m_driver.settle();
 }

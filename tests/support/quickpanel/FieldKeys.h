@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class PXFastTradeViewController;
 class ScreenDriver;
 class TextField;
 class View;
@@ -24,8 +25,14 @@ public:
     FieldKeys(ScreenDriver& driver, Hands hands);
 
     void type(TextField* field, const std::string& digits);
+    // The quick panel a view lies on, if any.
+    static PXFastTradeViewController* quickPanelOf(const View* view);
 
 private:
+    void typeOnPanel(TextField* field, PXFastTradeViewController* panel,
+                     const std::string& digits);
+    void typeOnKeyboard(TextField* field, const std::string& digits);
+
     ScreenDriver& m_driver;
     Hands m_hands;
 };
