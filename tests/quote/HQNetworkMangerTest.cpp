@@ -311,9 +311,14 @@ TEST_F(QuoteSimTest, shouldMoveToTheNextLineWhenOneRefuses) {
     logIn(0);
     sim().quoteServer(0).line(0).refuse();
     const QuoteCall call = request(panel(1, 1), "allyikoujia", 0);
+    // What tells the causes apart should it fail: none of line 1's arrivals means its answer
+    // came from elsewhere; one, that line 1's own connection failed.
+    SimHttpLine& refusing = sim().quoteServer(0).line(0);
+    SimHttpLine& next = sim().quoteServer(0).line(1);
     ASSERT_EQ(call.kind, QuoteCall::Finished)
-        << "code " << call.code << "; line 1 was asked "
-        << sim().quoteServer(0).line(1).arrivals() << " times";
+        << "code " << call.code << " (" << call.typeNW << "); line 0 (port " << refusing.port()
+        << ") was asked " << refusing.arrivals() << " times, line 1 (port " << next.port()
+        << ") " << next.arrivals();
     EXPECT_EQ(m_state->workingLineForServer(0), 1u);
     // The next request starts at the line that worked, so it does not need line 0 back.
     EXPECT_EQ(request(panel(1, 1), "allyikoujia", 0).kind, QuoteCall::Finished);

@@ -195,31 +195,35 @@ TEST_F(GongGaoTest, shouldEmptyTheListBeforeANewQueryIsCheckedOrSent) {
               PXTradeQueryDay::requestTime(PXTradeQueryDay::dayText(PXTradeQueryDay::today())));
 }
 
-// A page asked for before a new query was made is not added to the new query's list. The lines
-// hold every answer back, so the old page is still on its way when the new query goes out.
+// A page asked for before a new query was made is not added to the new query's list. The old
+// page's answer is held until the new query's list is in, so it comes back last on any machine.
 TEST_F(GongGaoTest, shouldCountOnlyThePagesOfTheLatestQuery) {
     query();
     ASSERT_TRUE(waitForRows(20));
-    line(0).setDelayMs(400);
-    line(1).setDelayMs(400);
+    tradeServer().holdNextAnswer("notice_list_query");
     pullUp();
+    ASSERT_TRUE(driver.runUntil([&] { return tradeServer().nextAnswerHeld("notice_list_query"); },
+                                5));
     ASSERT_EQ(VKJYCommonViewUtil::activityCount(), 1);
     // The overlay takes every touch while the page travels: the screen's own operations stand in
     // for the panel's back and the form's button.
     screen->ListViewbackAction();
     driver.settle();
     screen->doneButtonAction();
-    // Both requests were answered once the simulator has both.
-    ASSERT_TRUE(driver.runUntil([&] { return received("notice_list_query").size() == 3; }, 5));
+    ASSERT_TRUE(waitForRows(20));
     std::multiset<std::string> starts;
     for (const auto& request : received("notice_list_query")) {
         starts.insert(reqValue(request, "STARTNUM"));
     }
     EXPECT_EQ(starts, (std::multiset<std::string>{"1", "1", "21"}));
+    EXPECT_EQ(VKJYCommonViewUtil::activityCount(), 1) << "the old page is still on its way";
+
+    tradeServer().releaseReplies("notice_list_query");
     ASSERT_TRUE(driver.runUntil([] { return HttpClient::exchangesInFlight() == 0; }, 5));
     driver.settle();
     EXPECT_EQ(screen->dataList().size(), 20u) << "the old query's page joined the list";
     EXPECT_EQ(TradeText::textAt(screen->dataList().front(), "TITLE"), "今日公告45");
+    EXPECT_EQ(VKJYCommonViewUtil::activityCount(), 0);
     EXPECT_EQ(screen->listView()->frame().x, 0);
     pullUp();
     ASSERT_TRUE(waitForRows(40));
