@@ -173,7 +173,7 @@ TEST_F(FundsHomeTest, aBankListAnsweredEmptyIsAnAnswer) {
         ASSERT_TRUE(waitAlert());
         EXPECT_EQ(alertMessage(), "请选择银行");
         answerAlert();
-        EXPECT_EQ(sent("money_userinfo_query"), asked);
+        EXPECT_FALSE(driver.runFor(0.5, [&] { return sent("money_userinfo_query") > asked; }));
     };
     auto* form = openEntryAs<PXJYChuRuJinCaoZuoVC>(*home, kTransferEntry);
     ASSERT_TRUE(form);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FundsScreenTest.h"
+#include "platform/foundation/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
@@ -297,6 +298,8 @@ TEST_F(FundsTransferTest, aReplyAfterTheFormClosedDoesNothing) {
     tradeServer().releaseReplies("money_transfer");
     tradeServer().releaseReplies("money_userinfo_query");
     ASSERT_TRUE(driver.runUntil([&] { return balance() == before + 9; }));
+    // The exchange books the transfer before its answer leaves: the checks wait for the answer.
+    ASSERT_TRUE(driver.runUntil([] { return HttpClient::exchangesInFlight() == 0; }));
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(driver.visibleAlert()) << alertMessage();
     EXPECT_EQ(topScreen(), home);

@@ -627,7 +627,7 @@ TEST_F(HoldingQueryTest, shouldForgetAChosenNumberClosedMeanwhileAndSendNothingO
     typeQuantity(form, "1");
     driver.tap(form.zhuanRangButton());
     EXPECT_EQ(alertMessage(), "请选择单号");
-    EXPECT_EQ(sent("order_s"), 0);
+    EXPECT_FALSE(driver.runFor(0.5, [&] { return sent("order_s") > 0; }));
 }
 
 TEST_F(HoldingQueryTest, shouldForgetASummaryClosedMeanwhileAndSendNothingOfIt) {
@@ -669,7 +669,7 @@ TEST_F(HoldingQueryTest, shouldForgetASummaryClosedMeanwhileAndSendNothingOfIt) 
     typeQuantity(form, "1");
     driver.tap(form.zhuanRangButton());
     EXPECT_EQ(alertMessage(), "请选择商品");
-    EXPECT_EQ(sent("order_s"), 0);
+    EXPECT_FALSE(driver.runFor(0.5, [&] { return sent("order_s") > 0; }));
 }
 
 TEST_F(HoldingQueryTest, shouldKeepTheSummariesWhenTheQueryIsRefused) {

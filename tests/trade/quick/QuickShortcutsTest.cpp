@@ -361,7 +361,7 @@ TEST_F(QuickShortcuts, aHoldingNumberClosedMeanwhileLeavesTheDetailsPanelNothing
     ASSERT_TRUE(driver.tap(form.zhuanRangButton()));
     EXPECT_EQ(alertMessage(), "请选择单号");
     ASSERT_TRUE(driver.tapAlertButton("确定"));
-    EXPECT_TRUE(received("order_s").empty());
+    EXPECT_FALSE(driver.runFor(0.5, [&] { return !received("order_s").empty(); }));
 }
 
 TEST_F(QuickShortcuts, anOrderBookSummaryClosedMeanwhileLeavesTheTransferNothingToList) {
@@ -392,7 +392,7 @@ TEST_F(QuickShortcuts, anOrderBookSummaryClosedMeanwhileLeavesTheTransferNothing
     typeText(form.zhuanRangJiaGe(), "2300");
     ASSERT_TRUE(driver.tap(form.zhuanRangButton()));
     EXPECT_EQ(alertMessage(), "请选择商品");
-    EXPECT_TRUE(received("order_list").empty());
+    EXPECT_FALSE(driver.runFor(0.5, [&] { return !received("order_list").empty(); }));
 }
 
 TEST_F(QuickShortcuts, aRefusedReverseDelistingKeepsTheDetailAndItsPanelAndSaysTheTransferWent) {
@@ -516,7 +516,7 @@ TEST_F(QuickShortcuts, theOpenOrdersOfAFailedQueryAreAskedAgainOnShowingAndAtThe
     ASSERT_TRUE(driver.tapAlertButton("确定"));
     EXPECT_TRUE(driver.runUntil([&] { return !form.fanWei()->text().empty(); }, 10));
     EXPECT_EQ(received("my_order_query").size(), 3u);
-    EXPECT_TRUE(received("order_mp").empty());
+    EXPECT_FALSE(driver.runFor(0.5, [&] { return !received("order_mp").empty(); }));
 }
 
 TEST_F(QuickShortcuts, aHeldCommodityWhoseQuoteCodeDiffersInCaseShowsOneRowOnTheHome) {
@@ -646,7 +646,8 @@ TEST_F(QuickShortcuts, anUnknownCommodityOrHoldingShowsDashesAndSendsNothing) {
     driver.tapAlertButton("确定");
     snapshot("unknown-order-book-transfer");
 
-    driver.settle();
+    // Whatever the taps sent has reached the exchange once the span is over.
+    driver.runFor(0.5);
     for (const char* name : {"order_s", "order_x", "order_mp", "order_list",
                              "faes_sellingbuying_query", "my_order_query"}) {
         EXPECT_TRUE(received(name).empty()) << name;
