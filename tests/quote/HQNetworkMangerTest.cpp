@@ -6,6 +6,7 @@
 #include "quote/HQDataBase.h"
 #include "quote/HQDataCache.h"
 #include "quote/QuoteSimTest.h"
+#include "sim/core/SimHttpLine.h"
 
 namespace {
 using Markets = std::vector<std::shared_ptr<MarketItem>>;
