@@ -38,40 +38,20 @@ function(vkjy_precompile_standard_headers target)
 endfunction()
 
 # vkjy_unity(<target> [ALONE <files...>])
-# Compiles a test target's files in batches of eight, each batch as one file (a unity build): the
-# headers and the inline and template code that test files share (GoogleTest, the session
-# fixtures, the record templates) are then compiled once per batch instead of once per file, about
-# half the work. ALONE names files whose file-local names clash with a sibling's; they are
-# compiled on their own. -DVKJY_UNITY=OFF compiles every file on its own.
-# Which files share a batch shifts with every file added or removed, and two that define the same
-# file-local name then break the build. So a build step, <target>-batches, compiles all of the
-# target's batched files as one (scripts/check-test-batches), again whenever one of them or a
-# header they read changes: any two files that could ever meet in a batch meet there.
+# Compiles a test target's files as one file (a unity build): the headers and the inline and
+# template code that test files share (GoogleTest, the session fixtures, the record templates) are
+# then compiled once per program instead of once per file, a fraction of the work. One unit per
+# program also means that any two files that define the same file-local name break the build at
+# once, whichever files are added or removed later. ALONE names files whose file-local names clash
+# with a sibling's; they are compiled on their own. -DVKJY_UNITY=OFF compiles every file on its own.
 function(vkjy_unity target)
     cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${VKJY_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${VKJY_UNITY} UNITY_BUILD_BATCH_SIZE 0)
     # A fixture in an anonymous namespace is right in a test file; the warning is meant for
     # headers, and in a batch every test file looks like one.
     target_compile_options(${target} PRIVATE $<$<BOOL:${VKJY_UNITY}>:-Wno-subobject-linkage>)
     list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    if(NOT VKJY_UNITY)
-        return()
-    endif()
-    get_target_property(batched ${target} SOURCES)
-    list(FILTER batched INCLUDE REGEX "\\.cpp$")
-    if(ARG_ALONE)
-        list(REMOVE_ITEM batched ${ARG_ALONE})
-    endif()
-    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}-batches.stamp)
-    add_custom_command(OUTPUT ${stamp}
-                       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-test-batches
-                               ${CMAKE_BINARY_DIR} ${target} ${stamp} ${batched}
-                       DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-test-batches ${batched}
-                       DEPFILE ${stamp}.d
-                       COMMENT "Compiling the batched files of ${target} as one"
-                       VERBATIM)
-    add_custom_target(${target}-batches ALL DEPENDS ${stamp})
 endfunction()
 
 # The device zones that suites showing exchange times run in, as tag=TZ pairs: the exchange's
@@ -79,20 +59,51 @@ endfunction()
 # no zone files needed).
 set(VKJY_DEVICE_ZONES "utc+8=<+08>-8" "utc+0530=<+0530>-5:30" "utc+9=<+09>-9" "utc-5=<-05>5")
 
-# Limits that only stop a hung case or a hung test program: a case takes seconds (the longest
-# some 40 s with the sanitizers) and a program lists its cases in under a second, but both grow
-# with the machine's load, which they must never meet: beside 32 busy loops on 8 cores a case
-# that spawns processes of its own took more than 600 s while still making progress, and the
-# sanitized acceptance program took 136 s to list its cases (ctest lists a program again before
-# its run whenever the program is newer than the list).
+# The limit that only stops a hung case: a case takes seconds (the longest some 40 s with the
+# sanitizers), but grows with the machine's load, which it must never meet: beside 32 busy loops on
+# 8 cores a case that spawns processes of its own took more than 600 s while still making progress.
 set(VKJY_TEST_CASE_SECONDS 1800)
-set(VKJY_TEST_LIST_SECONDS 1800)
+
+# vkjy_test_program(<target> [DEVICE_ZONES] [CASE_LIMIT <s>] [SLOW_SUITE <suite> <s>])
+# Lists a test program for scripts/run-tests, which runs its cases many to a process
+# (tests/test-programs.json in the build). With DEVICE_ZONES every case runs once per device zone
+# ("case@utc-5"), with TZ set and snapshots saved in a folder of that zone (VKJY_SNAPSHOT_ZONE).
+# A case is guessed to take a second until a run has timed it; SLOW_SUITE guesses longer for the
+# cases of one suite.
+function(vkjy_test_program target)
+    cmake_parse_arguments(ARG "DEVICE_ZONES" "CASE_LIMIT" "SLOW_SUITE" ${ARGN})
+    set(slow "")
+    if(ARG_SLOW_SUITE)
+        list(GET ARG_SLOW_SUITE 0 suite)
+        list(GET ARG_SLOW_SUITE 1 seconds)
+        set(slow "\"${suite}\": ${seconds}")
+    endif()
+    if(NOT ARG_CASE_LIMIT)
+        set(ARG_CASE_LIMIT ${VKJY_TEST_CASE_SECONDS})
+    endif()
+    set(zones "")
+    if(ARG_DEVICE_ZONES)
+        foreach(zone IN LISTS VKJY_DEVICE_ZONES)
+            string(REPLACE "=" ";" parts "${zone}")
+            list(GET parts 0 tag)
+            list(GET parts 1 tz)
+            list(APPEND zones "\"${tag}\": \"${tz}\"")
+        endforeach()
+    endif()
+    list(JOIN zones ", " zones)
+    set_property(GLOBAL APPEND PROPERTY VKJY_TEST_PROGRAMS
+                 "{\"name\": \"${target}\", \"path\": \"$<TARGET_FILE:${target}>\", \"zones\": {${zones}}, \"slow_suites\": {${slow}}, \"case_limit\": ${ARG_CASE_LIMIT}}")
+endfunction()
+
+# Writes the list of test programs once every folder has named its own.
+function(vkjy_write_test_programs)
+    get_property(programs GLOBAL PROPERTY VKJY_TEST_PROGRAMS)
+    list(JOIN programs ",\n " programs)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/test-programs.json CONTENT "[${programs}]\n")
+endfunction()
 
 # vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>])
-# One test program per test folder, from every .cpp in it; registered with CTest
-# per test case so ctest -j spreads them over the cores. With DEVICE_ZONES every case is
-# registered once per device zone ("case@utc-5"), with TZ set and snapshots saved in a
-# folder of that zone (VKJY_SNAPSHOT_ZONE).
+# One test program per test folder, from every .cpp in it, listed for scripts/run-tests.
 function(vkjy_test name)
     cmake_parse_arguments(ARG "DEVICE_ZONES" "" "DEPS;ALONE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -102,19 +113,9 @@ function(vkjy_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
     vkjy_unity(${name} ALONE ${ARG_ALONE})
-    if(NOT ARG_DEVICE_ZONES)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                             DISCOVERY_TIMEOUT ${VKJY_TEST_LIST_SECONDS}
-                             PROPERTIES TIMEOUT ${VKJY_TEST_CASE_SECONDS})
-        return()
+    if(ARG_DEVICE_ZONES)
+        vkjy_test_program(${name} DEVICE_ZONES)
+    else()
+        vkjy_test_program(${name})
     endif()
-    foreach(zone IN LISTS VKJY_DEVICE_ZONES)
-        string(REPLACE "=" ";" parts "${zone}")
-        list(GET parts 0 tag)
-        list(GET parts 1 tz)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_SUFFIX "@${tag}"
-                             DISCOVERY_TIMEOUT ${VKJY_TEST_LIST_SECONDS}
-                             PROPERTIES TIMEOUT ${VKJY_TEST_CASE_SECONDS} ENVIRONMENT "TZ=${tz}"
-                             ENVIRONMENT_MODIFICATION "VKJY_SNAPSHOT_ZONE=set:${tag}")
-    endforeach()
 endfunction()

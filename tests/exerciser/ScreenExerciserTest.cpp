@@ -8,11 +8,11 @@
 #include "ScreenExerciser.h"
 
 namespace {
-// Each fixed seed plays 1,500 events in five runs of 300 from a fresh start, so that no one case
-// sets the length of the whole test run. The first run of a seed is its own stream; the others
+// Each fixed seed plays five short runs from a fresh start, within a tenth of the whole test run;
+// the long runs are scripts/exercise's. The first run of a seed is its own stream; the others
 // take seed * 1000 + run, which scripts/exercise replays as any seed.
 constexpr int kRunsPerSeed = 5;
-constexpr int kEventsPerRun = 300;
+constexpr int kEventsPerRun = 40;
 
 uint64_t runSeed(uint64_t seed, int run) {
     return run == 0 ? seed : seed * 1000 + static_cast<uint64_t>(run);
