@@ -373,7 +373,8 @@ std::optional<TLANJournal::PageView> pageViewOf(const Bytes& payload) {
 std::vector<TLANJournal::PageView> pageViewsOf(const std::optional<Bytes>& frames) {
     std::vector<TLANJournal::PageView> views;
     forEachFrame(frames, [&views](std::uint8_t kind, const Bytes& frame) {
-        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame); kind == kPageView && view) {
+        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame);
+            kind == kPageView && view) {
             views.push_back(*view);
         }
     });
@@ -401,7 +402,8 @@ void readGuestState(TLANJournal::Entries& entries, const std::optional<Bytes>& b
     std::optional<TLANJournal::OpenSession> open;
     std::vector<TLANJournal::PageView> views;
     forEachFrame(bytes, [&](std::uint8_t kind, const Bytes& frame) {
-        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame); kind == kPageView && view) {
+        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame);
+            kind == kPageView && view) {
             views.push_back(*view);
         } else if (kind == kPageViewsNow) {
             views = pageViewsOf(frame);

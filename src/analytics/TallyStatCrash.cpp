@@ -106,8 +106,7 @@ std::vector<std::string> TallyStatCrash::pendingCrashFiles() {
     const std::string taken = std::filesystem::path(takenCrashFile()).filename().string();
     std::vector<std::string> found;
     std::error_code failed;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(pending.parent_path(), failed)) {
+    for (const auto& entry : std::filesystem::directory_iterator(pending.parent_path(), failed)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(beside) && name != taken &&
             !name.ends_with(TallyUncaughtExceptionHandler::kCrashDraftSuffix)) {

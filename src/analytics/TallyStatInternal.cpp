@@ -1,5 +1,6 @@
 #include "analytics/TallyStatInternal.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analytics/TLANFiles.h"
@@ -420,7 +421,8 @@ bool TallyStatInternal::hasEnded(const std::string& sessionId) const {
 }
 
 std::shared_ptr<TLANTerminate> TallyStatInternal::terminateOf(
-    const TLANJournal::OpenSession& open, std::vector<TallyStatPageView::PageView> pageViews) const {
+    const TLANJournal::OpenSession& open,
+    std::vector<TallyStatPageView::PageView> pageViews) const {
     // The session ended with its last record (or the crash) at the latest.
     double end = open.launchTime;
     const auto later = [&](const auto& list) {

@@ -161,9 +161,9 @@ TEST_F(ToolboxTest, shouldPrintEachSubviewUnderItsParentTwoCharactersDeeper) {
 
     testing::internal::CaptureStderr();
     TLANUtils::printViewHierarchy(root, 5);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "|-|-|" + outer->description() + "\n|-|-|-|" + inner->description() + "\n\n|-|-|" +
-                  last->description() + "\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "|-|-|" + outer->description() + "\n|-|-|-|" +
+                                                          inner->description() + "\n\n|-|-|" +
+                                                          last->description() + "\n\n");
     testing::internal::CaptureStderr();
     TLANUtils::printViews({inner}, 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "|" + inner->description() + "\n\n");

@@ -179,10 +179,9 @@ std::string View::description() const {
     const std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &failed), &std::free);
     const Rect box = frame();
-    std::string text = Text::format("<%@: %p; frame = (%g %g; %g %g)",
-                                    failed == 0 && name ? name.get() : "View",
-                                    static_cast<const void*>(this), box.x, box.y, box.width,
-                                    box.height);
+    std::string text =
+        Text::format("<%@: %p; frame = (%g %g; %g %g)", failed == 0 && name ? name.get() : "View",
+                     static_cast<const void*>(this), box.x, box.y, box.width, box.height);
     if (m_hidden) {
         text += "; hidden = YES";
     }
