@@ -1079,7 +1079,7 @@ TEST_P(TallyStatGuestFaults, shouldDeliverASecondLaunchsRecordsOnceWhereverItIsK
     const auto& [point, fault] = GetParam();
     const std::string name = TLANFiles::name(point);
     const std::string life =
-        "f:" + name + ":" + fault + " e:r1 p:v1 a l b p:v2 a l e:r2 p:v3 b a l K";
+        "p:v0 a l f:" + name + ":" + fault + " e:r1 p:v1 b p:v2 a l e:r2 p:v3 b a l K";
     std::vector<std::string> recorded;
     setHosts(rig.sim(), Hosts::Accepting);
     HelperRun first(rig, "3.0", {"life", "e:o1 a l i H"});
