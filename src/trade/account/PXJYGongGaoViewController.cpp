@@ -11,6 +11,7 @@
 #include "shell/VKJYNavigationBarView.h"
 #include "trade/common/PXTradeDatePanel.h"
 #include "trade/common/PXTradeMessage.h"
+#include "trade/common/PXTradePagedRecords.h"
 #include "trade/common/PXTradeQueryDay.h"
 #include "trade/common/PXTradeRefusalAlert.h"
 #include "trade/common/PXTradeReplyRelay.h"
@@ -411,11 +412,13 @@ void PXJYGongGaoViewController::listArrived(const PXTradeResult* data) {
         PXTradeMessage::show("记录未找到");
         return;
     }
+    std::vector<JYDict> page;
     for (size_t i = 0; i < count; ++i) {
         if (const JYDict* record = recordAt(data, i)) {
-            m_dataList.push_back(*record);
+            page.push_back(*record);
         }
     }
+    PXTradePagedRecords::appendNew(m_dataList, page, "ID");
     m_query.setStartNum(m_query.startNum() + static_cast<int>(count));
     m_listTableView->reloadData();
     addListView();
