@@ -87,6 +87,19 @@ TEST_F(PXTradeTimerMangerTest, shouldDoNothingOnTicksWhileLoggedOut) {
     EXPECT_TRUE(m_host.tabActions.empty());
 }
 
+// The timers run for the whole process: a login or a logout neither starts nor stops them.
+TEST_F(PXTradeTimerMangerTest, shouldKeepTheTimersRunningThroughALoginAndALogout) {
+    timers().setTimerManger();
+    Timer* heart = timers().heartTimer();
+    Timer* refresh = timers().JY_Timer();
+    ASSERT_TRUE(heart && refresh);
+    for (const bool login : {true, false}) {
+        module().setTradeLogin(login);
+        EXPECT_EQ(timers().heartTimer(), heart) << login;
+        EXPECT_EQ(timers().JY_Timer(), refresh) << login;
+    }
+}
+
 TEST_F(PXTradeTimerMangerTest, shouldBeatEveryTwoSecondsFromTheRunLoopWhileLoggedIn) {
     logIn();
     heartbeatReplies({"{\"ret\":0,\"CTM\":1}"});
