@@ -819,8 +819,11 @@ TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentDayAfterMoreThanADayAwa
     openChart();
     HQDrawManager& fenShi = *m_chart->drawViewManagerFenShi();
     const auto item = m_chart->searchCommodotyStatusItem();
+    // One refresh only: no timer's brings the day later.
+    HQRefreshControl& refresh = *m_chart->FenShiRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
     sim().clock().advance(34 * 3600 * 1000);
-    m_chart->FenShiRefresh()->refreshNotify();
+    refresh.refreshNotify();
     ASSERT_TRUE(RunLoop::runUntil(
         [&] {
             const auto& minutes = fenShi.FenShiDataItemArray();
