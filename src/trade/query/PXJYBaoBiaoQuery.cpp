@@ -1,6 +1,5 @@
 #include "trade/query/PXJYBaoBiaoQuery.h"
 
-#include "trade/common/PXTradePagedRecords.h"
 #include "trade/common/PXTradeQueryDay.h"
 
 namespace {
@@ -63,7 +62,8 @@ bool PXJYBaoBiaoQuery::accept(std::vector<JYDict> page) {
     }
     m_shown = *answered;
     m_shown.startNum += static_cast<int>(page.size());
-    // Report rows carry no one number: a row equal in all it says is the one listed.
-    PXTradePagedRecords::appendNew(m_records, page, "");
+    for (JYDict& record : page) {
+        m_records.push_back(std::move(record));
+    }
     return true;
 }
