@@ -2,8 +2,9 @@
 
 // One simulated trading environment (an exchange's environment of the directory): its accounts,
 // sessions, captchas, commodities, orders, funds and announcements, and the answer to every
-// trading request of docs/trading-protocol.md that reaches its lines. Any thread may call any
-// method: a request that works on its own account alone runs beside requests of other accounts
+// trading request of docs/trading-protocol.md that reaches its lines. It watches its market: every
+// move of a commodity with orders or stops waiting is kept, and the book is judged at each, in
+// time order, before anything else reads or changes it. Any thread may call any method: a request that works on its own account alone runs beside requests of other accounts
 // (the state shared, that account locked); the order book, logons and every control method hold
 // the whole state. Owned by SimTradeServer.
 
@@ -34,6 +35,9 @@ public:
     static constexpr const char* kPhonePassword = "333333";
 
     SimTradeLedger(const SimTradeEnvironment& env, SimMarket& market, uint64_t seed);
+    ~SimTradeLedger();
+    SimTradeLedger(const SimTradeLedger&) = delete;
+    SimTradeLedger& operator=(const SimTradeLedger&) = delete;
 
     const SimTradeEnvironment& environment() const { return m_env; }
 
@@ -146,8 +150,14 @@ private:
     static const std::map<std::string, Route>& routes();
     // Runs `work` for an account under the locks its reach needs.
     SimJson serve(const std::string& account, Reach reach, const std::function<SimJson()>& work);
-    // Fills what the live prices reach, holding the whole state only when something is due.
+    // Judges the book at the moves not yet judged, ends the days that ended and fills what the
+    // live prices reach, holding the whole state only when something is due.
     void sweepReached();
+    // The same under the whole state's lock, which the caller holds.
+    void judgeBook();
+    // A move of the market, told under its lock: kept when its commodity has something waiting.
+    void noteMove(const SimMove& move);
+    bool movesWaiting();
     // Ends the account's valid session (its requests are answered with 1004 from then); false
     // when it had none. Under m_sessionLock.
     bool endSession(const std::string& account);
@@ -182,4 +192,8 @@ private:
     int m_endedSessionRequests = 0;
     std::deque<std::string> m_latestEndedSessionRequests;
     double m_clientResumed = std::numeric_limits<double>::lowest();
+    std::map<int16_t, std::string> m_codes;  // quote commodity -> trading code
+    std::mutex m_movesLock;                  // taken under the market's lock, and nothing under it
+    std::vector<SimTradeMove> m_moves;       // not yet judged, in time order
+    int m_observer = 0;
 };
