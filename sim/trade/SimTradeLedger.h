@@ -61,6 +61,9 @@ public:
     // latest of them.
     int endedSessionRequests();
     std::vector<std::string> latestEndedSessionRequests();
+    // Judges the book up to now whoever is connected: the moves not yet judged and each day that
+    // ended, at its midnight. Requests do the same first; the server's watch calls it often.
+    void judgeNow() { sweepReached(); }
     // The client's thread, held by its tester, runs again now: an answer it was given while held
     // was read no sooner, so what crosses that answer is judged from now.
     void clientResumed();

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "sim/TradeSimFixture.h"
 
@@ -370,4 +372,28 @@ TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesBeforeItsEnd) {
     EXPECT_EQ(deal["TR_T"], "3");
     EXPECT_EQ(deal["PR"], std::to_string(stop - 3));
     EXPECT_EQ(deal["TI"], std::to_string(at));
+}
+
+// Nobody asks, and still the exchange closes the lot: it watches its market on its own.
+TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
+    TradeClient bob = loggedIn(kBob);
+    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+    const std::string id = details(bob)[0]["H_ID"];
+    const int64_t stop = agQuote().sellPrice - 20;
+    ASSERT_EQ(bob.session("/trade", "set_loss_profit",
+                          {{"H_ID", id},
+                           {"COMMODITY_ID", "AG"},
+                           {"TY", "1"},
+                           {"STOP_LOSS", std::to_string(stop)},
+                           {"STOP_PROFIT", "0"}})
+                  .retcode(),
+              0);
+    const double before = server().ledger().balance(kBob).value_or(0);
+    movePrice("AG", -25);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server().ledger().balance(kBob) == before &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(server().ledger().balance(kBob), before);
 }
