@@ -801,7 +801,9 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                    {"kind", order.kind},
                                    {"qty", order.qty},
                                    {"traded", order.traded},
-                                   {"status", order.status}});
+                                   {"status", order.status},
+                                   {"price", order.price},
+                                   {"time", order.time}});
     }
     for (const auto& deal : found->second.deals) {
         books["deals"].push_back({{"no", deal.no},
@@ -814,7 +816,9 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                   {"kind", deal.kind},
                                   {"time", deal.time},
                                   {"market", deal.market},
-                                  {"placed", deal.placed}});
+                                  {"placed", deal.placed},
+                                  {"level", deal.level},
+                                  {"fell", deal.fell}});
     }
     books["session"] = liveSession(account);
     books["live"] = !books["session"].get<std::string>().empty();

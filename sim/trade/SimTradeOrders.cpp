@@ -674,6 +674,8 @@ void SimTradeOrders::sweepOrder(SimTradeOrder& order, const SimTradePrices& live
     const std::string account = order.account;
     const int side = order.side;
     const int64_t placed = order.time;
+    const SimUnits level = order.price;
+    const bool fell = !order.rising;
     const SimUnits loss = order.stopLoss;
     const SimUnits profit = order.stopProfit;
     const std::string counterparty = order.counterparty;
@@ -681,24 +683,31 @@ void SimTradeOrders::sweepOrder(SimTradeOrder& order, const SimTradePrices& live
     // customer than the market, whichever side of it the order waited on.
     openHolding(account, *item, side, lots, market, kConditionalDeal, no, counterparty, loss,
                 profit);
-    markTriggered(account, market, placed);
+    markTriggered(account, market, placed, level, fell);
 }
 
 void SimTradeOrders::closeAtStop(SimTradeHolding& held, const SimTradePrices& live) {
     const SimTradeCommodity& item = *m_state.commodity(held.commodity);
     const int lots = held.qty - held.frozen;
     const SimUnits market = SimTradeState::closePrice(live, item, held.side);
+    const bool bought = held.side == 1;
+    const bool lossReached =
+        held.stopLoss > 0 && (bought ? market <= held.stopLoss : market >= held.stopLoss);
     if (lots > 0) {
         closeLots(held, lots, market, kSystemDeal, m_state.number(), "");
-        markTriggered(held.account, market, held.stopsTime);
+        markTriggered(held.account, market, held.stopsTime,
+                      lossReached ? held.stopLoss : held.stopProfit, lossReached == bought);
     }
     m_state.setStops(held, 0, 0);
 }
 
-void SimTradeOrders::markTriggered(const std::string& account, SimUnits market, int64_t placed) {
+void SimTradeOrders::markTriggered(const std::string& account, SimUnits market, int64_t placed,
+                                   SimUnits level, bool fell) {
     SimTradeDeal& deal = m_state.accounts.at(account).deals.back();
     deal.market = market;
     deal.placed = placed;
+    deal.level = level;
+    deal.fell = fell;
 }
 
 void SimTradeOrders::endDaysBefore(int64_t time) {

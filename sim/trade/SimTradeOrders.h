@@ -95,9 +95,10 @@ private:
     void judge(const std::vector<SimTradeWatchEntry>& entries, const PricesOf& pricesOf);
     void sweepOrder(SimTradeOrder& order, const SimTradePrices& live);
     void closeAtStop(SimTradeHolding& held, const SimTradePrices& live);
-    // Records on the account's latest deal the market it was dealt at and when what it carried
-    // out was placed.
-    void markTriggered(const std::string& account, SimUnits market, int64_t placed);
+    // Records on the account's latest deal the market it was dealt at and what it carried out:
+    // when it was placed, at what level and from which side.
+    void markTriggered(const std::string& account, SimUnits market, int64_t placed, SimUnits level,
+                       bool fell);
     // Ends every exchange day that ended before `time`, each at its midnight.
     void endDaysBefore(int64_t time);
     // Keeps the books as they stand at the day's end, then withdraws the open orders and clears

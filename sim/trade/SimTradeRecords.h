@@ -150,10 +150,13 @@ struct SimTradeDeal {
     int64_t time = 0;
     int kind = 1;  // "TR_T"
     std::string otherFirm;
-    // A deal of a waiting order or stop: the market price of its side when it was dealt, and when
-    // the order was placed or the stop set.
+    // A deal of a waiting order or stop: the market price of its side when it was dealt, when the
+    // order was placed or the stop set, its price or the stop's, and whether it waited for the
+    // market to fall to it (else to rise).
     SimUnits market = 0;
     int64_t placed = 0;
+    SimUnits level = 0;
+    bool fell = false;
 };
 
 // A holding as it stood at the end of an exchange day, valued at that day's closing market.

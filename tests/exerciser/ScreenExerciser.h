@@ -368,7 +368,8 @@ private:
     OrdersOverMidnight m_overMidnight{exchange,
                                       m_waitingDeals,
                                       {[this] { return loggedInAccount(); },
-                                       [this](const std::string& line) { m_journal->add(line); }}};
+                                       [this](const std::string& line) { m_journal->add(line); },
+                                       [this] { idleLogOut(); }}};
     // A loaded machine: the whole exchange slow in real time for some events; nothing failed.
     SlowExchange m_slow{driver,
                         exchange,
