@@ -269,8 +269,7 @@ void SimTradeLedger::noteMove(const SimMove& move) {
         return;
     }
     std::lock_guard lock(m_movesLock);
-    m_moves.push_back(
-        {code->second, move.time, {move.price, move.buyPrice, move.sellPrice, 0}});
+    m_moves.push_back({code->second, move.time, {move.price, move.buyPrice, move.sellPrice, 0}});
 }
 
 bool SimTradeLedger::movesWaiting() {

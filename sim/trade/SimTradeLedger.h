@@ -4,9 +4,10 @@
 // sessions, captchas, commodities, orders, funds and announcements, and the answer to every
 // trading request of docs/trading-protocol.md that reaches its lines. It watches its market: every
 // move of a commodity with orders or stops waiting is kept, and the book is judged at each, in
-// time order, before anything else reads or changes it. Any thread may call any method: a request that works on its own account alone runs beside requests of other accounts
-// (the state shared, that account locked); the order book, logons and every control method hold
-// the whole state. Owned by SimTradeServer.
+// time order, before anything else reads or changes it. Any thread may call any method: a request
+// that works on its own account alone runs beside requests of other accounts (the state shared,
+// that account locked); the order book, logons and every control method hold the whole state. Owned
+// by SimTradeServer.
 
 #include <atomic>
 #include <cstdint>

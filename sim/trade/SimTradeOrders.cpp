@@ -618,7 +618,8 @@ void SimTradeOrders::sweep(const std::vector<SimTradeMove>& moves) {
         m_state.moment = 0;
     }
     endDaysBefore(m_state.now());
-    judge(m_state.reached(), [this](const SimTradeCommodity& item) { return m_state.prices(item); });
+    judge(m_state.reached(),
+          [this](const SimTradeCommodity& item) { return m_state.prices(item); });
 }
 
 std::vector<std::pair<int64_t, std::string>> SimTradeOrders::reached(

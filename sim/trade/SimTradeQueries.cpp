@@ -600,8 +600,9 @@ SimJson SimTradeQueries::statementReport(const std::string& account, const SimJs
         const bool current = date == today;
         auto kept = owner.dayEnds.find(date);
         const SimTradeDayEnd* closing = kept == owner.dayEnds.end() ? nullptr : &kept->second;
-        const SimCents floating =
-            current ? m_state.floatingSum(account) : closing ? closing->floating : 0;
+        const SimCents floating = current   ? m_state.floatingSum(account)
+                                  : closing ? closing->floating
+                                            : 0;
         const SimCents margin = current ? m_state.margin(account) : closing ? closing->margin : 0;
         const SimCents equity = day.capital + floating;
         totals["FUNDIO_SUM"] += day.io;

@@ -128,9 +128,8 @@ void OrdersOverMidnight::actWhileLoggedOut() {
     }
     const int64_t since = m_exchange.nowMs();
     const int64_t level = *price - kMidnightBeyond;
-    request("order_x", std::string("COMMODITY_ID=") + kMidnightSilver +
-                           "&BUY_SELL=1&QTY=1&PRICE=" + std::to_string(level) +
-                           "&STOP_LOSS=0&STOP_PROFIT=0&VALIDITY_TYPE=0");
+    request("order_x", std::string("COMMODITY_ID=") + kMidnightSilver + "&BUY_SELL=1&QTY=1&PRICE=" +
+                           std::to_string(level) + "&STOP_LOSS=0&STOP_PROFIT=0&VALIDITY_TYPE=0");
     const auto placed = books();
     if (placed.is_null() || placed["orders"].empty()) {
         return;

@@ -20,9 +20,9 @@ int64_t spreadOf(int64_t level) {
 
 nlohmann::json minutes(SimProcess& exchange, const std::string& environment,
                        const std::string& commodity, int64_t from, int64_t to) {
-    const auto reply = exchange.get("/control/trade/minutes?" + environment + "&commodity=" +
-                                    commodity + "&from=" + std::to_string(from) +
-                                    "&to=" + std::to_string(to));
+    const auto reply =
+        exchange.get("/control/trade/minutes?" + environment + "&commodity=" + commodity +
+                     "&from=" + std::to_string(from) + "&to=" + std::to_string(to));
     auto bars = nlohmann::json::parse(reply.body, nullptr, false);
     return reply.status == 200 && bars.is_array() ? bars : nlohmann::json::array();
 }
@@ -41,8 +41,8 @@ std::optional<int64_t> WaitingDealRule::reachedIn(const std::string& environment
                                                   const std::string& commodity, int64_t level,
                                                   bool fell, int64_t from, int64_t to) const {
     const int64_t spread = spreadOf(level);
-    for (const auto& bar : minutes(m_exchange, environment, commodity,
-                                   minuteOf(from) + kMinuteMs, minuteOf(to))) {
+    for (const auto& bar :
+         minutes(m_exchange, environment, commodity, minuteOf(from) + kMinuteMs, minuteOf(to))) {
         if (fell ? bar["low"].get<int64_t>() <= level - spread
                  : bar["high"].get<int64_t>() >= level + spread) {
             return bar["date"].get<int64_t>();
@@ -70,8 +70,8 @@ void WaitingDealRule::check(const std::string& environment, const std::string& a
         const int64_t time = deal["time"].get<int64_t>();
         const int64_t placed = deal["placed"].get<int64_t>();
         const int64_t spread = spreadOf(level);
-        const auto dealt = minutes(m_exchange, environment, commodity, minuteOf(time),
-                                   minuteOf(time) + kMinuteMs);
+        const auto dealt =
+            minutes(m_exchange, environment, commodity, minuteOf(time), minuteOf(time) + kMinuteMs);
         if (!dealt.empty() && (price < dealt[0]["low"].get<int64_t>() - spread ||
                                price > dealt[0]["high"].get<int64_t>() + spread)) {
             m_violation("deal " + key + " dealt at " + std::to_string(price) +

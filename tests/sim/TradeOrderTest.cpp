@@ -30,6 +30,14 @@ protected:
     Json firm(const TradeClient& trade) {
         return trade.session("/trade", "firm_info", {}).records()[0];
     }
+    Reply setStopLoss(const TradeClient& trade, const std::string& holding, int64_t level) {
+        return trade.session("/trade", "set_loss_profit",
+                             {{"H_ID", holding},
+                              {"COMMODITY_ID", "AG"},
+                              {"TY", "1"},
+                              {"STOP_LOSS", std::to_string(level)},
+                              {"STOP_PROFIT", "0"}});
+    }
     Json details(const TradeClient& trade) {
         return trade
             .session("/trade", "holding_detail_query",
@@ -317,15 +325,11 @@ TEST_F(TradeOrderTest, shouldJudgeTheBookAtEveryMoveBetweenRequests) {
                  {"buy above, market further up", 30, 40}};
     for (const auto& c : cases) {
         const size_t held = details(bob).size();
-        const int64_t level = c.beyond == 0 ? agQuote().sellPrice - 20 : agQuote().buyPrice + c.beyond;
+        const int64_t level =
+            c.beyond == 0 ? agQuote().sellPrice - 20 : agQuote().buyPrice + c.beyond;
         const Reply placed =
             c.beyond == 0
-                ? bob.session("/trade", "set_loss_profit",
-                              {{"H_ID", id},
-                               {"COMMODITY_ID", "AG"},
-                               {"TY", "1"},
-                               {"STOP_LOSS", std::to_string(level)},
-                               {"STOP_PROFIT", "0"}})
+                ? setStopLoss(bob, id, level)
                 : bob.session("/trade", "order_x", conditional("1", std::to_string(level), "1"));
         ASSERT_EQ(placed.retcode(), 0) << c.what;
         const int64_t cross = c.beyond == 0 ? -25 : c.beyond + (c.beyond > 0 ? 10 : -10);
@@ -353,14 +357,7 @@ TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesBeforeItsEnd) {
     ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
     const std::string id = details(bob)[0]["H_ID"];
     const int64_t stop = agQuote().sellPrice - 30;
-    ASSERT_EQ(bob.session("/trade", "set_loss_profit",
-                          {{"H_ID", id},
-                           {"COMMODITY_ID", "AG"},
-                           {"TY", "1"},
-                           {"STOP_LOSS", std::to_string(stop)},
-                           {"STOP_PROFIT", "0"}})
-                  .retcode(),
-              0);
+    ASSERT_EQ(setStopLoss(bob, id, stop).retcode(), 0);
     toTheExchangeMidnight(-10000);
     movePrice("AG", stop - 3 - agQuote().sellPrice);
     const int64_t at = m_exchange->clock().nowMs();
@@ -379,15 +376,7 @@ TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
     TradeClient bob = loggedIn(kBob);
     ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
     const std::string id = details(bob)[0]["H_ID"];
-    const int64_t stop = agQuote().sellPrice - 20;
-    ASSERT_EQ(bob.session("/trade", "set_loss_profit",
-                          {{"H_ID", id},
-                           {"COMMODITY_ID", "AG"},
-                           {"TY", "1"},
-                           {"STOP_LOSS", std::to_string(stop)},
-                           {"STOP_PROFIT", "0"}})
-                  .retcode(),
-              0);
+    ASSERT_EQ(setStopLoss(bob, id, agQuote().sellPrice - 20).retcode(), 0);
     const double before = server().ledger().balance(kBob).value_or(0);
     movePrice("AG", -25);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -151,8 +151,8 @@ TEST_F(TradeQueryTest, shouldReportAPastDayAsItStoodAtItsEnd) {
     Fields sale = {{"BUY_SELL", "2"}, {"COMMODITY_ID", "AG"}, {"QTY", "1"}, {"SETTLE_BASIS", "2"}};
     ASSERT_EQ(m_bob->session("/trade", "order_s", sale).retcode(), 0);
 
-    Reply holds = m_bob->session("/notice", "report_customerhold_query",
-                                 reportPage("1", dayOne, dayOne));
+    Reply holds =
+        m_bob->session("/notice", "report_customerhold_query", reportPage("1", dayOne, dayOne));
     ASSERT_EQ(ttl(holds), "25");
     EXPECT_EQ(holds.rep()["HOLDQTY_SUM"], "25");
     const Json row = holds.records()[0];
@@ -173,8 +173,8 @@ TEST_F(TradeQueryTest, shouldReportAPastDayAsItStoodAtItsEnd) {
     EXPECT_NEAR(std::stod(day["RISK_RATE"].get<std::string>()),
                 (money(day["CAPITAL"]) + money(day["HOLD_PL"])) / money(day["MARGIN"]), 0.0001);
 
-    Reply deals = m_bob->session("/notice", "report_customerorders_query",
-                                 reportPage("1", dayTwo, dayTwo));
+    Reply deals =
+        m_bob->session("/notice", "report_customerorders_query", reportPage("1", dayTwo, dayTwo));
     ASSERT_EQ(ttl(deals), "1");
     EXPECT_EQ(deals.records()[0]["HOLD_TIME"], dayTwo);
 }
