@@ -31,6 +31,18 @@ def rounded_box(path, width, height, radius, fill, border=None, top=None):
     shell.png(os.path.join(OUT, path), width, height, pixel)
 
 
+def field_box(path, width, height):
+    """The input field of the dark screens: a dark box, a grey frame and a lighter underline, so
+    that white and light grey text read on it, stretched as a box or as an underline."""
+    def pixel(x, y):
+        if y >= height - 2:
+            return bytes((150, 150, 164, 255))
+        if x < 1 or y < 1 or x >= width - 1:
+            return bytes((84, 84, 100, 255))
+        return bytes((24, 24, 31, 255))
+    shell.png(os.path.join(OUT, path), width, height, pixel)
+
+
 def solid(path, width, height, color):
     shell.png(os.path.join(OUT, path), width, height, lambda x, y: bytes((*color, 255)))
 
@@ -181,7 +193,7 @@ def login_images():
 
 def main():
     rounded_box("lashen.png", 80, 80, 8, (30, 30, 38), border=(80, 80, 96), top=(58, 58, 72))
-    rounded_box("lashen_x.png", 40, 30, 4, (255, 255, 255), border=(150, 150, 160))
+    field_box("lashen_x.png", 40, 30)
     solid("xian-hengxian.png", 320, 1, (70, 70, 84))
     solid("xian-shuxian.png", 1, 85, (70, 70, 84))
     rounded_box("anniuhong.png", 40, 40, 5, (196, 36, 40), top=(236, 80, 80))

@@ -62,6 +62,7 @@ SimMarket::SimMarket(const SimCatalogue& catalogue, uint64_t seed, const SimCloc
         for (const auto& def : server.commodities) {
             Instrument item;
             item.def = &def;
+            item.server = server.index;
             item.random =
                 SimRandom(seed * 0x100000001B3ull + static_cast<uint64_t>(server.index) * 65537u +
                           static_cast<uint64_t>(static_cast<uint16_t>(def.id)));
@@ -159,6 +160,27 @@ void SimMarket::stepSecond(Instrument& item, int64_t second, bool lastOfCatchUp)
     } else {
         passBook(item);
     }
+    tellMove(item, time);
+}
+
+int64_t SimMarket::levelPrice(const Instrument& item, int64_t price, int level, bool sell) {
+    const int64_t unit = std::max(1, item.def->minuteSigma / 2);
+    return sell ? price + level * unit : std::max<int64_t>(1, price - level * unit);
+}
+
+void SimMarket::tellMove(const Instrument& item, int64_t time) {
+    if (m_observers.empty()) {
+        return;
+    }
+    const SimMove move = {item.server,
+                          item.def->id,
+                          time,
+                          item.price,
+                          levelPrice(item, item.price, 1, true),
+                          levelPrice(item, item.price, 1, false)};
+    for (const auto& [id, observer] : m_observers) {
+        observer(move);
+    }
 }
 
 void SimMarket::passBook(Instrument& item) {
@@ -170,7 +192,6 @@ void SimMarket::passBook(Instrument& item) {
 
 void SimMarket::renewBook(Instrument& item) {
     const SimCommodity& def = *item.def;
-    const int64_t unit = std::max(1, def.minuteSigma / 2);
     const bool orderBook = def.productJYtype == 4;
     SimBook& book = item.book;
     ++book.number;
@@ -179,13 +200,13 @@ void SimMarket::renewBook(Instrument& item) {
     for (int level = 1; level <= kBookLevels; ++level) {
         SimLevel sell;
         if (!orderBook || level <= kOrderBookFilledLevels) {
-            sell.price = item.price + level * unit;
+            sell.price = levelPrice(item, item.price, level, true);
             sell.gpCount = static_cast<int32_t>(item.random.between(1, 50));
             sell.zpCount = static_cast<int32_t>(item.random.between(0, sell.gpCount / 2));
         }
         book.sell.push_back(sell);
         SimLevel buy;
-        buy.price = std::max<int64_t>(1, item.price - level * unit);
+        buy.price = levelPrice(item, item.price, level, false);
         buy.gpCount = static_cast<int32_t>(item.random.between(1, 50));
         buy.zpCount = static_cast<int32_t>(item.random.between(0, buy.gpCount / 2));
         book.buy.push_back(buy);
@@ -365,5 +386,43 @@ bool SimMarket::movePrice(int server, int16_t commodity, int64_t delta) {
     bar.high = std::max(bar.high, item->price);
     bar.low = std::min(bar.low, item->price);
     renewBook(*item);
+    tellMove(*item, m_clock.nowMs());
     return true;
+}
+
+std::optional<SimMove> SimMarket::standing(int server, int16_t commodity, int64_t ms) {
+    std::lock_guard lock(m_mutex);
+    catchUp();
+    const Instrument* item = instrument(server, commodity);
+    if (!item) {
+        return std::nullopt;
+    }
+    auto after = std::ranges::lower_bound(item->minutes, ms, {}, &SimBar::date);
+    if (after == item->minutes.begin()) {
+        return std::nullopt;
+    }
+    const int64_t price = std::prev(after)->close;
+    return SimMove{server,
+                   commodity,
+                   ms,
+                   price,
+                   levelPrice(*item, price, 1, true),
+                   levelPrice(*item, price, 1, false)};
+}
+
+void SimMarket::moveOn() {
+    std::lock_guard lock(m_mutex);
+    catchUp();
+}
+
+int SimMarket::observeMoves(MoveObserver observer) {
+    std::lock_guard lock(m_mutex);
+    const int id = m_nextObserver++;
+    m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void SimMarket::stopObserving(int id) {
+    std::lock_guard lock(m_mutex);
+    m_observers.erase(id);
 }

@@ -8,6 +8,7 @@
 // may call it at will.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,17 @@ struct SimQuote {
     int32_t bookSequence = 0;  // 0 for a commodity in quote mode
 };
 
+// One move of a commodity's market: its trade of a second, or a test's jump of its price; the
+// customer's two prices are those of the book the move leaves.
+struct SimMove {
+    int server = 0;
+    int16_t commodity = 0;
+    int64_t time = 0;
+    int64_t price = 0;
+    int64_t buyPrice = 0;
+    int64_t sellPrice = 0;
+};
+
 // K-line period identifiers of the simulated servers.
 enum SimPeriod {
     kMinute1 = 1,
@@ -97,11 +109,24 @@ public:
     // an unknown commodity.
     bool movePrice(int server, int16_t commodity, int64_t delta);
 
+    // The market as the last trade before `ms` left it (the close of that trade's minute), or
+    // none for an unknown commodity or before the minute window.
+    std::optional<SimMove> standing(int server, int16_t commodity, int64_t ms);
+    // Trades every second up to now, as any other call would first.
+    void moveOn();
+
+    // Told of every move, in time order, under the market's lock: an observer must not call
+    // the market back. The number returned ends it (stopObserving).
+    using MoveObserver = std::function<void(const SimMove&)>;
+    int observeMoves(MoveObserver observer);
+    void stopObserving(int id);
+
     static bool isPeriod(int period) { return period >= kMinute1 && period <= kYear; }
 
 private:
     struct Instrument {
         const SimCommodity* def = nullptr;
+        int server = 0;
         SimRandom random{0};
         std::vector<SimBar> days;     // before the minute window
         std::vector<SimBar> minutes;  // the window and live trading; the last is in progress
@@ -118,6 +143,9 @@ private:
     // `lastOfCatchUp`: a book no one sees before the next second is only counted, not drawn.
     void stepSecond(Instrument& item, int64_t second, bool lastOfCatchUp);
     void renewBook(Instrument& item);
+    // The price of a book's level (from 1) of either side as it stands at `price`.
+    static int64_t levelPrice(const Instrument& item, int64_t price, int level, bool sell);
+    void tellMove(const Instrument& item, int64_t time);
     // Counts a book renewal and passes over its draws, as renewBook would leave them.
     void passBook(Instrument& item);
     void seedHistory(Instrument& item, int64_t windowStart, int64_t liveStart);
@@ -130,4 +158,6 @@ private:
     std::mutex m_mutex;
     std::map<std::pair<int, int16_t>, Instrument> m_instruments;
     int64_t m_lastSecond = 0;
+    std::map<int, MoveObserver> m_observers;
+    int m_nextObserver = 1;
 };

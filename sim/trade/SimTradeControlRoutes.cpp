@@ -269,6 +269,23 @@ void SimTradeControlRoutes::install(httplib::Server& server, SimExchange& exchan
         }
         response.set_content(chosen->ledger().livePrices().dump(), "application/json");
     });
+    // The minute bars the quote side serves for a trading code, from `from` to `to` (ms).
+    server.Get("/control/trade/minutes", [&exchange](const Request& request, Response& response) {
+        SimTradeServer* chosen = target(request, exchange);
+        auto id =
+            chosen ? chosen->ledger().quoteId(request.get_param_value("commodity")) : std::nullopt;
+        if (!id) {
+            return answer(response, "unknown environment or commodity");
+        }
+        SimJson bars = SimJson::array();
+        for (const auto& bar :
+             exchange.market().minutes(chosen->environment().quoteServer, *id,
+                                       static_cast<int64_t>(number(request, "from").value_or(0)),
+                                       static_cast<int64_t>(number(request, "to").value_or(0)))) {
+            bars.push_back({{"date", bar.date}, {"high", bar.high}, {"low", bar.low}});
+        }
+        response.set_content(bars.dump(), "application/json");
+    });
     server.Get("/control/trade/requests", [&exchange](const Request& request, Response& response) {
         SimTradeServer* chosen = target(request, exchange);
         if (!chosen) {

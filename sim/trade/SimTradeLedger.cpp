@@ -71,6 +71,14 @@ SimTradeLedger::SimTradeLedger(const SimTradeEnvironment& env, SimMarket& market
     m_state.env = &m_env;
     m_state.market = &market;
     seedState(seed);
+    for (const auto& item : m_state.commodities) {
+        m_codes[item.def->id] = item.code();
+    }
+    m_observer = market.observeMoves([this](const SimMove& move) { noteMove(move); });
+}
+
+SimTradeLedger::~SimTradeLedger() {
+    m_state.market->stopObserving(m_observer);
 }
 
 void SimTradeLedger::seedState(uint64_t) {
@@ -88,6 +96,7 @@ void SimTradeLedger::seedState(uint64_t) {
         seedAccount(account);
     }
     seedNotices();
+    m_state.bookDay = m_state.today();
     // The books were last changed when they opened: a client reads a time of 0 as none seen yet,
     // and would miss the first listing of a side.
     m_state.buyListingTime = m_state.now();
@@ -230,14 +239,42 @@ SimJson SimTradeLedger::serve(const std::string& account, Reach reach,
 }
 
 void SimTradeLedger::sweepReached() {
+    m_state.market->moveOn();
     {
         std::shared_lock shared(m_lock);
-        if (!m_state.dayEnded() && m_state.reached().empty()) {
+        if (!m_state.dayEnded() && !movesWaiting() && m_state.reached().empty()) {
             return;
         }
     }
     std::unique_lock lock(m_lock);
-    SimTradeOrders(m_state).sweep();
+    judgeBook();
+}
+
+void SimTradeLedger::judgeBook() {
+    m_state.market->moveOn();
+    std::vector<SimTradeMove> moves;
+    {
+        std::lock_guard lock(m_movesLock);
+        moves.swap(m_moves);
+    }
+    SimTradeOrders(m_state).sweep(moves);
+}
+
+void SimTradeLedger::noteMove(const SimMove& move) {
+    if (move.server != m_env.quoteServer) {
+        return;
+    }
+    auto code = m_codes.find(move.commodity);
+    if (code == m_codes.end() || !m_state.watch.watches(code->second)) {
+        return;
+    }
+    std::lock_guard lock(m_movesLock);
+    m_moves.push_back({code->second, move.time, {move.price, move.buyPrice, move.sellPrice, 0}});
+}
+
+bool SimTradeLedger::movesWaiting() {
+    std::lock_guard lock(m_movesLock);
+    return !m_moves.empty();
 }
 
 SimJson SimTradeLedger::sessionEnded(int code) {
@@ -256,7 +293,9 @@ std::variant<std::string, int> SimTradeLedger::sessionAccount(const std::string&
         return static_cast<int>(kSimSessionInvalid);
     }
     Session& current = found->second;
-    if (current.endCode == 0 && m_state.now() - current.lastSeen > m_idleLimitMs) {
+    // The clock's own time: a request of another account may be judging a past move meanwhile.
+    const int64_t now = m_state.market->nowMs();
+    if (current.endCode == 0 && now - current.lastSeen > m_idleLimitMs) {
         current.endCode = kSimSessionIdle;
     }
     // A refusal tells only a client still waiting for it: one that gave up never reads it.
@@ -266,7 +305,7 @@ std::variant<std::string, int> SimTradeLedger::sessionAccount(const std::string&
     if (current.endCode != 0) {
         return current.endCode;
     }
-    current.lastSeen = m_state.now();
+    current.lastSeen = now;
     return current.account;
 }
 
@@ -633,6 +672,7 @@ SimJson SimTradeLedger::requestElsewhere(const std::string& account, const std::
 bool SimTradeLedger::listForFirm(const std::string& firm, const std::string& commodity, int side,
                                  double price, int qty) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     const SimTradeCommodity* item = m_state.commodity(commodity);
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", price);
@@ -640,18 +680,19 @@ bool SimTradeLedger::listForFirm(const std::string& firm, const std::string& com
     return units && SimTradeOrders(m_state).listForFirm(firm, commodity, side, *units, qty);
 }
 
-// Like every request, these first end what earlier exchange days left waiting: no listing of
-// theirs is taken now, and none still freezes lots.
+// Like every request, these first judge the book up to now: the moves since, and the end of what
+// earlier exchange days left waiting: no listing of theirs is taken now, and none still freezes
+// lots.
 bool SimTradeLedger::closeElsewhere(const std::string& account, int64_t holdingId) {
     std::unique_lock lock(m_lock);
-    SimTradeOrders orders(m_state);
-    orders.sweep();
-    return orders.closeElsewhere(account, holdingId);
+    judgeBook();
+    return SimTradeOrders(m_state).closeElsewhere(account, holdingId);
 }
 
 bool SimTradeLedger::holdElsewhere(const std::string& account, const std::string& commodity,
                                    int side, int qty) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     const SimTradeCommodity* item = m_state.commodity(commodity);
     if (!m_state.accounts.count(account) || !item || !m_state.prices(*item) || qty <= 0 ||
         (side != 1 && side != 2)) {
@@ -663,13 +704,13 @@ bool SimTradeLedger::holdElsewhere(const std::string& account, const std::string
 
 bool SimTradeLedger::takeListing(int64_t no, const std::string& firm) {
     std::unique_lock lock(m_lock);
-    SimTradeOrders orders(m_state);
-    orders.sweep();
-    return orders.takeListing(no, firm);
+    judgeBook();
+    return SimTradeOrders(m_state).takeListing(no, firm);
 }
 
 bool SimTradeLedger::setLivePrice(const std::string& code, bool live) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     if (!m_state.commodity(code)) {
         return false;
     }
@@ -725,7 +766,7 @@ SimJson SimTradeLedger::listingBook(const std::string& commodity, int side) {
 
 SimJson SimTradeLedger::books(const std::string& account) {
     std::unique_lock lock(m_lock);
-    SimTradeOrders(m_state).sweep();
+    judgeBook();
     auto found = m_state.accounts.find(account);
     if (found == m_state.accounts.end()) {
         return nullptr;
@@ -759,7 +800,9 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                    {"kind", order.kind},
                                    {"qty", order.qty},
                                    {"traded", order.traded},
-                                   {"status", order.status}});
+                                   {"status", order.status},
+                                   {"price", order.price},
+                                   {"time", order.time}});
     }
     for (const auto& deal : found->second.deals) {
         books["deals"].push_back({{"no", deal.no},
@@ -772,7 +815,9 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                   {"kind", deal.kind},
                                   {"time", deal.time},
                                   {"market", deal.market},
-                                  {"placed", deal.placed}});
+                                  {"placed", deal.placed},
+                                  {"level", deal.level},
+                                  {"fell", deal.fell}});
     }
     books["session"] = liveSession(account);
     books["live"] = !books["session"].get<std::string>().empty();

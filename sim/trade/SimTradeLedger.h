@@ -2,10 +2,12 @@
 
 // One simulated trading environment (an exchange's environment of the directory): its accounts,
 // sessions, captchas, commodities, orders, funds and announcements, and the answer to every
-// trading request of docs/trading-protocol.md that reaches its lines. Any thread may call any
-// method: a request that works on its own account alone runs beside requests of other accounts
-// (the state shared, that account locked); the order book, logons and every control method hold
-// the whole state. Owned by SimTradeServer.
+// trading request of docs/trading-protocol.md that reaches its lines. It watches its market: every
+// move of a commodity with orders or stops waiting is kept, and the book is judged at each, in
+// time order, before anything else reads or changes it. Any thread may call any method: a request
+// that works on its own account alone runs beside requests of other accounts (the state shared,
+// that account locked); the order book, logons and every control method hold the whole state. Owned
+// by SimTradeServer.
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +36,9 @@ public:
     static constexpr const char* kPhonePassword = "333333";
 
     SimTradeLedger(const SimTradeEnvironment& env, SimMarket& market, uint64_t seed);
+    ~SimTradeLedger();
+    SimTradeLedger(const SimTradeLedger&) = delete;
+    SimTradeLedger& operator=(const SimTradeLedger&) = delete;
 
     const SimTradeEnvironment& environment() const { return m_env; }
 
@@ -57,6 +62,9 @@ public:
     // latest of them.
     int endedSessionRequests();
     std::vector<std::string> latestEndedSessionRequests();
+    // Judges the book up to now whoever is connected: the moves not yet judged and each day that
+    // ended, at its midnight. Requests do the same first; the server's watch calls it often.
+    void judgeNow() { sweepReached(); }
     // The client's thread, held by its tester, runs again now: an answer it was given while held
     // was read no sooner, so what crosses that answer is judged from now.
     void clientResumed();
@@ -146,8 +154,14 @@ private:
     static const std::map<std::string, Route>& routes();
     // Runs `work` for an account under the locks its reach needs.
     SimJson serve(const std::string& account, Reach reach, const std::function<SimJson()>& work);
-    // Fills what the live prices reach, holding the whole state only when something is due.
+    // Judges the book at the moves not yet judged, ends the days that ended and fills what the
+    // live prices reach, holding the whole state only when something is due.
     void sweepReached();
+    // The same under the whole state's lock, which the caller holds.
+    void judgeBook();
+    // A move of the market, told under its lock: kept when its commodity has something waiting.
+    void noteMove(const SimMove& move);
+    bool movesWaiting();
     // Ends the account's valid session (its requests are answered with 1004 from then); false
     // when it had none. Under m_sessionLock.
     bool endSession(const std::string& account);
@@ -182,4 +196,8 @@ private:
     int m_endedSessionRequests = 0;
     std::deque<std::string> m_latestEndedSessionRequests;
     double m_clientResumed = std::numeric_limits<double>::lowest();
+    std::map<int16_t, std::string> m_codes;  // quote commodity -> trading code
+    std::mutex m_movesLock;                  // taken under the market's lock, and nothing under it
+    std::vector<SimTradeMove> m_moves;       // not yet judged, in time order
+    int m_observer = 0;
 };

@@ -5,6 +5,7 @@
 #include <set>
 
 namespace {
+constexpr int64_t kDayMs = 86400000;
 constexpr int kMarketDeal = 1;
 constexpr int kSystemDeal = 3;
 constexpr int kConditionalDeal = 6;
@@ -605,22 +606,26 @@ void SimTradeOrders::seedHolding(const std::string& account, const std::string& 
     }
 }
 
-void SimTradeOrders::sweep() {
-    if (m_state.dayEnded()) {
-        endDay();
-    }
-    for (const auto& [no, account] : reached(true)) {
-        SimTradeOrder* order = m_state.owner(account).order(no);
-        if (order && order->open()) {
-            sweepOrder(*order);
+void SimTradeOrders::sweep(const std::vector<SimTradeMove>& moves) {
+    for (const auto& move : moves) {
+        endDaysBefore(move.time);
+        if (m_state.withoutPrice.contains(move.commodity)) {
+            continue;
         }
+        m_state.moment = move.time;
+        judge(m_state.reached(move.commodity, move.prices),
+              [&move](const SimTradeCommodity&) { return std::optional(move.prices); });
+        m_state.moment = 0;
     }
-    sweepStops();
+    endDaysBefore(m_state.now());
+    judge(m_state.reached(),
+          [this](const SimTradeCommodity& item) { return m_state.prices(item); });
 }
 
-std::vector<std::pair<int64_t, std::string>> SimTradeOrders::reached(bool orders) const {
+std::vector<std::pair<int64_t, std::string>> SimTradeOrders::reached(
+    const std::vector<SimTradeWatchEntry>& entries, bool orders) {
     std::vector<std::pair<int64_t, std::string>> found;
-    for (const auto& entry : m_state.reached()) {
+    for (const auto& entry : entries) {
         if ((entry.kind == SimTradeWatchKind::Order) == orders) {
             found.emplace_back(entry.id, entry.account);
         }
@@ -631,13 +636,33 @@ std::vector<std::pair<int64_t, std::string>> SimTradeOrders::reached(bool orders
     return found;
 }
 
-void SimTradeOrders::sweepOrder(SimTradeOrder& order) {
-    const SimTradeCommodity* item = m_state.commodity(order.commodity);
-    auto live = m_state.prices(*item);
-    if (!live) {
-        return;
+void SimTradeOrders::judge(const std::vector<SimTradeWatchEntry>& entries,
+                           const PricesOf& pricesOf) {
+    const int64_t now = m_state.now();
+    for (const auto& [no, account] : reached(entries, true)) {
+        SimTradeOrder* order = m_state.owner(account).order(no);
+        auto live = order ? pricesOf(*m_state.commodity(order->commodity)) : std::nullopt;
+        if (live && order->open() && order->time <= now) {
+            sweepOrder(*order, *live);
+        }
     }
-    const SimUnits market = SimTradeState::orderPrice(*live, order.side);
+    std::set<std::string> touched;
+    for (const auto& [id, account] : reached(entries, false)) {
+        SimTradeHolding* held = m_state.accounts.at(account).holding(id);
+        auto live = held ? pricesOf(*m_state.commodity(held->commodity)) : std::nullopt;
+        if (live && held->stopsTime <= now) {
+            closeAtStop(*held, *live);
+            touched.insert(account);
+        }
+    }
+    for (const auto& account : touched) {
+        m_state.removeEmptyHoldings(m_state.accounts.at(account));
+    }
+}
+
+void SimTradeOrders::sweepOrder(SimTradeOrder& order, const SimTradePrices& live) {
+    const SimTradeCommodity* item = m_state.commodity(order.commodity);
+    const SimUnits market = SimTradeState::orderPrice(live, order.side);
     const bool reached = order.rising ? market >= order.price : market <= order.price;
     if (!reached) {
         return;
@@ -650,25 +675,54 @@ void SimTradeOrders::sweepOrder(SimTradeOrder& order) {
     const std::string account = order.account;
     const int side = order.side;
     const int64_t placed = order.time;
+    const SimUnits level = order.price;
+    const bool fell = !order.rising;
     const SimUnits loss = order.stopLoss;
     const SimUnits profit = order.stopProfit;
     const std::string counterparty = order.counterparty;
-    // Dealt at the market of its side, as a market order would be now: never worse for the
+    // Dealt at the market of its side, as a market order would be then: never worse for the
     // customer than the market, whichever side of it the order waited on.
     openHolding(account, *item, side, lots, market, kConditionalDeal, no, counterparty, loss,
                 profit);
-    markTriggered(account, market, placed);
+    markTriggered(account, market, placed, level, fell);
 }
 
-void SimTradeOrders::markTriggered(const std::string& account, SimUnits market, int64_t placed) {
+void SimTradeOrders::closeAtStop(SimTradeHolding& held, const SimTradePrices& live) {
+    const SimTradeCommodity& item = *m_state.commodity(held.commodity);
+    const int lots = held.qty - held.frozen;
+    const SimUnits market = SimTradeState::closePrice(live, item, held.side);
+    const bool bought = held.side == 1;
+    const bool lossReached =
+        held.stopLoss > 0 && (bought ? market <= held.stopLoss : market >= held.stopLoss);
+    if (lots > 0) {
+        closeLots(held, lots, market, kSystemDeal, m_state.number(), "");
+        markTriggered(held.account, market, held.stopsTime,
+                      lossReached ? held.stopLoss : held.stopProfit, lossReached == bought);
+    }
+    m_state.setStops(held, 0, 0);
+}
+
+void SimTradeOrders::markTriggered(const std::string& account, SimUnits market, int64_t placed,
+                                   SimUnits level, bool fell) {
     SimTradeDeal& deal = m_state.accounts.at(account).deals.back();
     deal.market = market;
     deal.placed = placed;
+    deal.level = level;
+    deal.fell = fell;
+}
+
+void SimTradeOrders::endDaysBefore(int64_t time) {
+    while (m_state.bookDay < m_state.dayOf(time)) {
+        endDay();
+    }
 }
 
 void SimTradeOrders::endDay() {
+    const int64_t ended = m_state.bookDay;
+    m_state.moment = ended + kDayMs;
     const int64_t today = m_state.today();
     for (auto& [name, owner] : m_state.accounts) {
+        keepDayEnd(owner, ended);
         std::vector<size_t> open(owner.openOrders.begin(), owner.openOrders.end());
         for (size_t at : open) {
             if (m_state.dayOf(owner.orders[at].time) < today) {
@@ -682,28 +736,22 @@ void SimTradeOrders::endDay() {
             }
         }
     }
-    m_state.oldestWaitingDay = today;
+    m_state.bookDay = today;
+    m_state.moment = 0;
 }
 
-void SimTradeOrders::sweepStops() {
-    std::set<std::string> touched;
-    for (const auto& [id, account] : reached(false)) {
-        SimTradeHolding* held = m_state.accounts.at(account).holding(id);
-        const SimTradeCommodity* item = held ? m_state.commodity(held->commodity) : nullptr;
-        auto live = item ? m_state.prices(*item) : std::nullopt;
-        if (!live) {
-            continue;
-        }
-        const int lots = held->qty - held->frozen;
-        const SimUnits market = SimTradeState::closePrice(*live, *item, held->side);
-        if (lots > 0) {
-            closeLots(*held, lots, market, kSystemDeal, m_state.number(), "");
-            markTriggered(account, market, held->stopsTime);
-        }
-        m_state.setStops(*held, 0, 0);
-        touched.insert(account);
+void SimTradeOrders::keepDayEnd(SimTradeAccount& owner, int64_t day) {
+    SimTradeDayEnd end;
+    end.balance = owner.balance;
+    for (const auto& held : owner.holdings) {
+        const SimTradeCommodity& item = *m_state.commodity(held.commodity);
+        auto closing = m_state.pricesAt(item, m_state.now());
+        const SimUnits clear =
+            closing ? SimTradeState::closePrice(*closing, item, held.side) : held.price;
+        const SimCents floating = m_state.profitAt(held, clear, held.qty);
+        end.floating += floating;
+        end.margin += held.marginPerLot * held.qty;
+        end.holdings.push_back({held, clear, floating});
     }
-    for (const auto& account : touched) {
-        m_state.removeEmptyHoldings(m_state.accounts.at(account));
-    }
+    owner.dayEnds[day] = std::move(end);
 }

@@ -7,6 +7,7 @@
 // A short-lived helper over the state; the ledger calls it under the account's lock for an
 // account's own orders, under the whole state's for anything that reaches other accounts.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,10 +37,11 @@ public:
     bool takeListing(int64_t no, const std::string& firm);
     // A holding at the price a market order would pay, for the seeded accounts.
     void seedHolding(const std::string& account, const std::string& commodity, int side, int qty);
-    // Ends what earlier exchange days left waiting, then fills the conditional orders and closes
-    // the holdings at stops that the live prices reach, in every account: the caller holds the
-    // whole state.
-    void sweep();
+    // Judges the book at each move in turn, at that move's moment and prices, each exchange day
+    // that ended before it ended first at its midnight; then ends the days up to now and judges
+    // the book at the live prices: conditional orders filled and holdings closed at stops, in
+    // every account. The caller holds the whole state.
+    void sweep(const std::vector<SimTradeMove>& moves = {});
 
 private:
     struct Parsed {
@@ -82,17 +84,27 @@ private:
                       int64_t orderNo);
     void fillListing(SimTradeOrder& listing, int lots);
     std::string firmOf(const std::string& account) const;
-    // The watched conditional orders (or holdings' stops) the live prices reach, as
-    // (number or id, account), oldest first.
-    std::vector<std::pair<int64_t, std::string>> reached(bool orders) const;
-    void sweepOrder(SimTradeOrder& order);
-    void sweepStops();
-    // Records on the account's latest deal the market it was dealt at and when what it carried
-    // out was placed.
-    void markTriggered(const std::string& account, SimUnits market, int64_t placed);
-    // Withdraws the open orders and clears the stops of days that ended: all are valid for the
-    // day they were placed or set on.
+    // The prices a judgement looks at: a move's, or the live ones.
+    using PricesOf = std::function<std::optional<SimTradePrices>(const SimTradeCommodity&)>;
+    // Of the watched entries, the conditional orders (or holdings' stops) as (number or id,
+    // account), oldest first.
+    static std::vector<std::pair<int64_t, std::string>> reached(
+        const std::vector<SimTradeWatchEntry>& entries, bool orders);
+    // Fills the reached orders and closes the holdings at reached stops that were there at the
+    // moment judged.
+    void judge(const std::vector<SimTradeWatchEntry>& entries, const PricesOf& pricesOf);
+    void sweepOrder(SimTradeOrder& order, const SimTradePrices& live);
+    void closeAtStop(SimTradeHolding& held, const SimTradePrices& live);
+    // Records on the account's latest deal the market it was dealt at and what it carried out:
+    // when it was placed, at what level and from which side.
+    void markTriggered(const std::string& account, SimUnits market, int64_t placed, SimUnits level,
+                       bool fell);
+    // Ends every exchange day that ended before `time`, each at its midnight.
+    void endDaysBefore(int64_t time);
+    // Keeps the books as they stand at the day's end, then withdraws the open orders and clears
+    // the stops of that day: all are valid for the day they were placed or set on.
     void endDay();
+    void keepDayEnd(SimTradeAccount& owner, int64_t day);
     // A cancelled order or listing: its lots and funds are free again.
     void withdraw(SimTradeOrder& order);
 

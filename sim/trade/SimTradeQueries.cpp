@@ -484,7 +484,7 @@ SimJson SimTradeQueries::dealReport(const std::string& account, const SimJson& r
                         {"PRICE", simPrice(deal.price, item)},
                         {"TRADE_FUNDS", simMoney(value)},
                         {"TRADE_FEE", simMoney(deal.fee)},
-                        {"HOLD_TIME", num(deal.openTime)},
+                        {"HOLD_TIME", num(deal.time)},
                         {"BS_FLAG", num(deal.side)}});
     }
     SimJson rep = paged(rows, request, kPageSize);
@@ -498,21 +498,13 @@ SimJson SimTradeQueries::holdingReport(const std::string& account, const SimJson
     std::vector<SimJson> rows;
     int64_t quantity = 0;
     SimCents profit = 0, margins = 0;
-    const int64_t today = dayStart(m_state.now());
-    for (const auto& held : m_state.accounts.at(account).holdings) {
-        if (!inDays(today, request, "ST", "ET")) {
-            continue;
-        }
+    auto add = [&](int64_t day, const SimTradeHolding& held, SimUnits clear, SimCents floating) {
         const SimTradeCommodity& item = *m_state.commodity(held.commodity);
-        auto live = m_state.prices(item);
-        const SimUnits clear =
-            live ? SimTradeState::closePrice(*live, item, held.side) : held.price;
-        const SimCents floating = m_state.profitAt(held, clear, held.qty);
         const SimCents margin = held.marginPerLot * held.qty;
         quantity += held.qty;
         profit += floating;
         margins += margin;
-        rows.push_back({{"CLEAR_DATE", num(today)},
+        rows.push_back({{"CLEAR_DATE", num(day)},
                         {"COMMODITY_NAME", item.def->name},
                         {"HOLD_NO", num(held.id)},
                         {"HOLD_QTY", num(held.qty)},
@@ -526,6 +518,27 @@ SimJson SimTradeQueries::holdingReport(const std::string& account, const SimJson
                         {"HOLD_TIME", num(held.openTime)},
                         {"OPEN_TRADE_NO", num(held.dealNo)},
                         {"BS_FLAG", num(held.side)}});
+    };
+    const SimTradeAccount& owner = m_state.accounts.at(account);
+    const auto [first, end] = dayBounds(request);
+    // A past day shows the lots as they stood at its end, today the lots held now.
+    for (auto day = owner.dayEnds.lower_bound(first);
+         day != owner.dayEnds.end() && day->first < end; ++day) {
+        for (const auto& kept : day->second.holdings) {
+            add(day->first, kept.holding, kept.clear, kept.floating);
+        }
+    }
+    const int64_t today = dayStart(m_state.now());
+    const bool showsToday = today >= first && today < end;
+    for (const auto& held : owner.holdings) {
+        if (!showsToday) {
+            break;
+        }
+        const SimTradeCommodity& item = *m_state.commodity(held.commodity);
+        auto live = m_state.prices(item);
+        const SimUnits clear =
+            live ? SimTradeState::closePrice(*live, item, held.side) : held.price;
+        add(today, held, clear, m_state.profitAt(held, clear, held.qty));
     }
     SimJson rep = paged(rows, request, kPageSize);
     rep["HOLDQTY_SUM"] = num(quantity);
@@ -569,6 +582,13 @@ SimJson SimTradeQueries::statementReport(const std::string& account, const SimJs
         day.fee += flow.code == "FEE" ? -flow.amount : 0;
         day.capital = flow.balance;
     }
+    // A day the exchange ended stands in the statement whether or not money moved on it.
+    const SimTradeAccount& owner = m_state.accounts.at(account);
+    const auto [first, end] = dayBounds(request);
+    for (auto kept = owner.dayEnds.lower_bound(first);
+         kept != owner.dayEnds.end() && kept->first < end; ++kept) {
+        days.try_emplace(kept->first, Day{kept->second.balance, 0, 0, 0, kept->second.balance});
+    }
     const int64_t today = dayStart(m_state.now());
     std::vector<SimJson> rows;
     std::map<std::string, SimCents> totals = {{"FUNDIO_SUM", 0},
@@ -578,8 +598,12 @@ SimJson SimTradeQueries::statementReport(const std::string& account, const SimJs
                                               {"MARGIN_SUM", 0}};
     for (const auto& [date, day] : days) {
         const bool current = date == today;
-        const SimCents floating = current ? m_state.floatingSum(account) : 0;
-        const SimCents margin = current ? m_state.margin(account) : 0;
+        auto kept = owner.dayEnds.find(date);
+        const SimTradeDayEnd* closing = kept == owner.dayEnds.end() ? nullptr : &kept->second;
+        const SimCents floating = current   ? m_state.floatingSum(account)
+                                  : closing ? closing->floating
+                                            : 0;
+        const SimCents margin = current ? m_state.margin(account) : closing ? closing->margin : 0;
         const SimCents equity = day.capital + floating;
         totals["FUNDIO_SUM"] += day.io;
         totals["CLOSEPL_SUM"] += day.profit;

@@ -52,6 +52,15 @@ std::optional<SimTradePrices> SimTradeState::prices(const SimTradeCommodity& ite
                           quote->yesterdayClose};
 }
 
+std::optional<SimTradePrices> SimTradeState::pricesAt(const SimTradeCommodity& item,
+                                                      int64_t ms) const {
+    auto move = market->standing(env->quoteServer, item.def->id, ms);
+    if (!move) {
+        return std::nullopt;
+    }
+    return SimTradePrices{move->price, move->buyPrice, move->sellPrice, 0};
+}
+
 const SimTradeFirm* SimTradeState::firm(const std::string& id) const {
     for (const auto& item : env->firms) {
         if (item.id == id) {
@@ -182,13 +191,6 @@ int64_t SimTradeState::dayOf(int64_t ms) const {
     return SimClock::dayStart(ms, market->utcOffsetMinutes());
 }
 
-void SimTradeState::noteWaiting(int64_t time) {
-    const int64_t day = dayOf(time);
-    int64_t oldest = oldestWaitingDay.load();
-    while (day < oldest && !oldestWaitingDay.compare_exchange_weak(oldest, day)) {
-    }
-}
-
 void SimTradeState::addFlow(const std::string& account, const std::string& kind, SimCents amount,
                             const std::string& code) {
     addFlow(account, kind, amount, code, now());
@@ -227,9 +229,6 @@ SimTradeOrder& SimTradeState::addOrder(const SimTradeOrder& order) {
         if (order.kind == 2) {
             openListings[order.no] = order.account;
         }
-        if (!order.account.empty()) {
-            noteWaiting(order.time);
-        }
         watchOrder(order, true);
     }
     return book.orders[at];
@@ -241,9 +240,6 @@ void SimTradeState::addTransfer(const SimTradeTransfer& transfer) {
 
 void SimTradeState::addHolding(const SimTradeHolding& holding) {
     accounts.at(holding.account).holdings.push_back(holding);
-    if (holding.stopLoss > 0 || holding.stopProfit > 0) {
-        noteWaiting(holding.stopsTime);
-    }
     watchStops(holding, true);
 }
 
@@ -283,7 +279,6 @@ void SimTradeState::setStops(SimTradeHolding& holding, SimUnits stopLoss, SimUni
     holding.stopProfit = stopProfit;
     if (stopLoss > 0 || stopProfit > 0) {
         holding.stopsTime = now();
-        noteWaiting(holding.stopsTime);
     }
     watchStops(holding, true);
 }
@@ -340,6 +335,16 @@ std::vector<SimTradeWatchEntry> SimTradeState::reached() const {
             return std::nullopt;
         }
         return std::array<int64_t, 3>{live->last, live->buy, live->sell};
+    });
+}
+
+std::vector<SimTradeWatchEntry> SimTradeState::reached(const std::string& code,
+                                                       const SimTradePrices& live) const {
+    return watch.reached([&](const std::string& watched) -> std::optional<std::array<int64_t, 3>> {
+        if (watched != code) {
+            return std::nullopt;
+        }
+        return std::array<int64_t, 3>{live.last, live.buy, live.sell};
     });
 }
 

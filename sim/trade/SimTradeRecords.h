@@ -66,6 +66,13 @@ struct SimTradePrices {
     SimUnits yesterdayClose = 0;
 };
 
+// A move of a commodity's market that the exchange judges its book at.
+struct SimTradeMove {
+    std::string commodity;
+    int64_t time = 0;
+    SimTradePrices prices;
+};
+
 // What an account booked on one day (local midnight of the market), kept as it is booked so
 // that today's figures need no pass over the account's history.
 struct SimTradeDay {
@@ -143,10 +150,29 @@ struct SimTradeDeal {
     int64_t time = 0;
     int kind = 1;  // "TR_T"
     std::string otherFirm;
-    // A deal of a waiting order or stop: the market price of its side when it was dealt, and when
-    // the order was placed or the stop set.
+    // A deal of a waiting order or stop: the market price of its side when it was dealt, when the
+    // order was placed or the stop set, its price or the stop's, and whether it waited for the
+    // market to fall to it (else to rise).
     SimUnits market = 0;
     int64_t placed = 0;
+    SimUnits level = 0;
+    bool fell = false;
+};
+
+// A holding as it stood at the end of an exchange day, valued at that day's closing market.
+struct SimTradeHeldAtDayEnd {
+    SimTradeHolding holding;
+    SimUnits clear = 0;  // its close price then
+    SimCents floating = 0;
+};
+
+// An account's books as they stood at the end of an exchange day, before that day's orders were
+// withdrawn: what the reports show for a past day.
+struct SimTradeDayEnd {
+    std::vector<SimTradeHeldAtDayEnd> holdings;
+    SimCents balance = 0;
+    SimCents floating = 0;
+    SimCents margin = 0;
 };
 
 struct SimTradeFundFlow {
@@ -204,6 +230,8 @@ struct SimTradeAccount {
     std::map<std::string, std::vector<size_t>> dealsByKey;
     std::map<std::string, std::vector<size_t>> ordersByKey;
     std::map<int64_t, SimTradeDay> days;
+    // Exchange day (local midnight) -> the books at its end.
+    std::map<int64_t, SimTradeDayEnd> dayEnds;
     // Held by a request working on this account alone; see SimTradeLedger.
     std::mutex lock;
 
@@ -234,14 +262,18 @@ struct SimTradeState {
     int64_t sellListingTime = 0;
     int64_t commodityTime = 0;
     std::set<std::string> withoutPrice;  // trading codes whose live price the server has lost
-    // The earliest exchange day of an order or stop that may still be waiting: once today is
-    // later, the day's end has to withdraw what it left.
-    std::atomic<int64_t> oldestWaitingDay{std::numeric_limits<int64_t>::max()};
+    // The exchange day the books are on: the day of the latest moment judged.
+    int64_t bookDay = 0;
+    // While the book is judged at a move (or a day end) already past: its time; else 0 (now).
+    int64_t moment = 0;
 
-    int64_t now() const { return market->nowMs(); }
+    // The time of what is booked now: the moment judged, else the clock's.
+    int64_t now() const { return moment != 0 ? moment : market->nowMs(); }
     int64_t number() { return ++nextNumber; }
     const SimTradeCommodity* commodity(const std::string& code) const;
     std::optional<SimTradePrices> prices(const SimTradeCommodity& commodity) const;
+    // The market of a commodity as it stood at `ms` (the last trade before it).
+    std::optional<SimTradePrices> pricesAt(const SimTradeCommodity& commodity, int64_t ms) const;
     const SimTradeFirm* firm(const std::string& id) const;
     // The account of an order's or holding's `account` field ("" for other firms' listings).
     SimTradeAccount& owner(const std::string& account);
@@ -268,10 +300,8 @@ struct SimTradeState {
     SimTradeDay bookedToday(const std::string& account) const;
     int64_t today() const;
     int64_t dayOf(int64_t ms) const;
-    // Something placed or set at `time` waits for the market until that day ends.
-    void noteWaiting(int64_t time);
-    // An exchange day ended since the last withdrawal of what was valid for it.
-    bool dayEnded() const { return oldestWaitingDay.load() < today(); }
+    // An exchange day ended since the books were last on a day.
+    bool dayEnded() const { return bookDay < today(); }
     void addFlow(const std::string& account, const std::string& kind, SimCents amount,
                  const std::string& code);
     // The same, booked at `time` (ms).
@@ -290,6 +320,9 @@ struct SimTradeState {
     void removeEmptyHoldings(SimTradeAccount& account);
     // The watched orders and stops the live prices reach.
     std::vector<SimTradeWatchEntry> reached() const;
+    // Those of one commodity that its prices of a move reach.
+    std::vector<SimTradeWatchEntry> reached(const std::string& code,
+                                            const SimTradePrices& prices) const;
     void touchListings(int side);
 
 private:

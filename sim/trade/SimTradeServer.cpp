@@ -46,10 +46,34 @@ bool SimTradeServer::start(const std::vector<int>& ports) {
             return false;
         }
     }
+    std::lock_guard lock(m_watchMutex);
+    if (!m_watching) {
+        m_watching = true;
+        m_watch = std::thread([this] { watchMarket(); });
+    }
     return true;
 }
 
+void SimTradeServer::watchMarket() {
+    std::unique_lock lock(m_watchMutex);
+    while (m_watching) {
+        lock.unlock();
+        m_ledger.judgeNow();
+        lock.lock();
+        m_watchWake.wait_for(lock, std::chrono::milliseconds(kWatchMs),
+                             [this] { return !m_watching; });
+    }
+}
+
 void SimTradeServer::stop() {
+    {
+        std::lock_guard lock(m_watchMutex);
+        m_watching = false;
+    }
+    m_watchWake.notify_all();
+    if (m_watch.joinable()) {
+        m_watch.join();
+    }
     {
         std::lock_guard lock(m_mutex);
         m_held.clear();

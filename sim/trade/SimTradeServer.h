@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/core/SimHttpLine.h"
@@ -38,6 +39,8 @@ public:
     static constexpr size_t kKeptRequests = 4096;
     // A reply takes well under this from the line to the client's run loop, even under load.
     static constexpr int64_t kCrossingMs = 2000;
+    // How often, in real ms, the server has its ledger judge the market while no request comes.
+    static constexpr int kWatchMs = 250;
 
     SimTradeServer(const SimTradeEnvironment& env, SimMarket& market, uint64_t seed,
                    SimAccountServices& accounts);
@@ -110,8 +113,15 @@ private:
     // The holds on this request's answer: the next-answer hold once it takes it.
     const std::set<std::string>& answerHolds(const std::string& name);
 
+    // Runs until stop(): the exchange sees its market move and its day end with no one connected.
+    void watchMarket();
+
     SimTradeLedger m_ledger;
     SimAccountServices& m_accounts;
+    std::thread m_watch;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_watching = false;
     std::vector<std::unique_ptr<SimHttpLine>> m_lines;
     mutable std::mutex m_mutex;
     std::optional<int> m_codeNext;

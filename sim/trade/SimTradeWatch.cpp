@@ -1,5 +1,7 @@
 #include "sim/trade/SimTradeWatch.h"
 
+#include <limits>
+
 void SimTradeWatch::add(const SimTradeWatchEntry& entry) {
     std::lock_guard lock(m_mutex);
     m_levels[{entry.commodity, entry.quote, entry.below}].insert(
@@ -19,21 +21,27 @@ void SimTradeWatch::remove(const SimTradeWatchEntry& entry) {
 }
 
 std::vector<SimTradeWatchEntry> SimTradeWatch::reached(const Prices& prices) const {
+    // The prices are looked up first, outside the lock: looking may move the market, which tells
+    // its observers, who ask watches() under the market's lock.
+    std::map<std::string, std::optional<std::array<int64_t, 3>>> live;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [bucket, levels] : m_levels) {
+            live.emplace(std::get<0>(bucket), std::nullopt);
+        }
+    }
+    for (auto& [commodity, quote] : live) {
+        quote = prices(commodity);
+    }
     std::lock_guard lock(m_mutex);
     std::vector<SimTradeWatchEntry> out;
-    // Buckets come sorted by commodity: one lookup serves its consecutive buckets.
-    std::optional<std::string> looked;
-    std::optional<std::array<int64_t, 3>> live;
     for (const auto& [bucket, levels] : m_levels) {
         const auto& [commodity, quote, below] = bucket;
-        if (looked != commodity) {
-            looked = commodity;
-            live = prices(commodity);
-        }
-        if (!live) {
+        auto found = live.find(commodity);
+        if (found == live.end() || !found->second) {
             continue;
         }
-        const int64_t price = (*live)[static_cast<size_t>(quote)];
+        const int64_t price = (*found->second)[static_cast<size_t>(quote)];
         auto take = [&](const Target& target) {
             const auto& [level, account, id, kind] = target;
             out.push_back({commodity, quote, below, level, account, id, kind});
@@ -50,4 +58,10 @@ std::vector<SimTradeWatchEntry> SimTradeWatch::reached(const Prices& prices) con
         }
     }
     return out;
+}
+
+bool SimTradeWatch::watches(const std::string& commodity) const {
+    std::lock_guard lock(m_mutex);
+    auto at = m_levels.lower_bound({commodity, std::numeric_limits<int>::min(), false});
+    return at != m_levels.end() && std::get<0>(at->first) == commodity;
 }

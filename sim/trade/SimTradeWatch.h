@@ -4,7 +4,7 @@
 // fire, sorted per commodity and quote price, so that finding what the live prices reach looks
 // at the nearest level of each list instead of at every order and holding. Owned by
 // SimTradeState; it has a lock of its own because requests of different accounts change it at
-// once.
+// once, and calls nothing while it holds it, so that the market may ask it under its own.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +39,8 @@ public:
     // Every entry the prices reach; costs one price lookup per watched commodity plus the
     // entries returned.
     std::vector<SimTradeWatchEntry> reached(const Prices& prices) const;
+    // Whether anything of the commodity is watched.
+    bool watches(const std::string& commodity) const;
 
 private:
     using Bucket = std::tuple<std::string, int, bool>;

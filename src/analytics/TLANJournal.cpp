@@ -12,7 +12,9 @@
 
 #include "analytics/TLANFiles.h"
 #include "analytics/TLANUtil.h"
+#include "analytics/TallyLog.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FolderLock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Paths.h"
@@ -21,7 +23,19 @@
 
 namespace {
 
-enum Kind : std::uint8_t { kLaunch = 1, kTerminate, kEvent, kEkv, kError, kPageView };
+// A guest's journal also keeps its session marker (begun, ended) and its page views: one view
+// finished, or the views now waiting as a whole (frames of one view each).
+enum Kind : std::uint8_t {
+    kLaunch = 1,
+    kTerminate,
+    kEvent,
+    kEkv,
+    kError,
+    kPageView,
+    kSessionBegun,
+    kSessionEnded,
+    kPageViewsNow
+};
 constexpr std::size_t kFrameHead = 5;
 
 std::optional<Kind> kindOf(const TLANBaseEvent& record) {
@@ -141,6 +155,7 @@ bool appendJournalFrame(TLANFiles::Point point, const std::string& path, const B
     JournalAppends& state = journalAppends();
     std::lock_guard guard(state.mutex);
     JournalAppends::Due& due = state.unwritten.try_emplace(path, point, Bytes{}).first->second;
+    due.point = point;
     due.frames.insert(due.frames.end(), frame.begin(), frame.end());
     const bool written = appendDue(state, path);
     appendEveryDue(state, path);
@@ -185,12 +200,13 @@ void forgetJournalFile(const std::string& path) {
     state.whole.erase(path);
 }
 
-// The folder this process owns, by the lock on its lock file; the journal of its own it keeps
+// The folder this process owns, by the lock on the folder; the journal of its own it keeps
 // while another process owns it; the journals of processes gone that the last launch read.
 struct JournalFolder {
     std::mutex mutex;
     std::string path;
-    int lockFd = -1;
+    FolderLock lock;
+    bool owned = false;
     std::string guestJournal;
     int guestFd = -1;
     std::vector<std::string> takenJournals;
@@ -199,10 +215,6 @@ struct JournalFolder {
 JournalFolder& journalFolder() {
     static JournalFolder state;
     return state;
-}
-
-std::string folderLockFile(const std::string& caches) {
-    return Paths::join(caches, Text::format(".%@_tally.lock", TLANUtil::appPackageNameString()));
 }
 
 std::string guestJournalPrefix() {
@@ -230,29 +242,26 @@ void openGuestJournal(JournalFolder& state) {
     state.guestFd = fd;
 }
 
-// An advisory lock, held until the library lets it go or the process ends, however it ends: the
-// files of the folder are this process's alone while it holds it.
+// The lock is on the folder itself, held until the library lets it go or the process ends,
+// however it ends: no file removed from the folder lets a second process own it too. A folder
+// that keeps no locks (a network home) is owned by each launch, as by a single one: as guests,
+// none would ever upload and their journals would pile up.
 bool takeLocked(JournalFolder& state, const std::string& caches) {
-    if (state.lockFd >= 0) {
-        ::close(std::exchange(state.lockFd, -1));
-    }
+    state.lock.release();
     state.path = caches;
-    const int fd = ::open(folderLockFile(caches).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        state.lockFd = fd;
-        return true;
+    state.lock = FolderLock(caches, false);
+    state.owned = state.lock.state() != FolderLock::State::HeldElsewhere;
+    if (state.owned && !state.lock.held()) {
+        tallyLog("The caches folder cannot be locked; a second launch may share its files.");
     }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return false;
+    return state.owned;
 }
 
 // A folder not met before is tried at once: the first process to need its files owns it. One
 // that found it owned by another tries again only at a launch (takeFolder).
 bool ownsLocked(JournalFolder& state) {
     const std::string caches = Paths::caches();
-    return state.path == caches ? state.lockFd >= 0 : takeLocked(state, caches);
+    return state.path == caches ? state.owned : takeLocked(state, caches);
 }
 
 // Where this process journals its records: the folder's journal when it owns the folder.
@@ -266,6 +275,13 @@ std::string recordJournal() {
         openGuestJournal(state);
     }
     return state.guestJournal;
+}
+
+// A guest's own journal takes its session marker and page views too; whether the frame is on
+// disk.
+bool appendGuestFrame(TLANFiles::Point point, const Bytes& frame) {
+    const std::string path = recordJournal();
+    return !path.empty() && appendJournalFrame(point, path, frame);
 }
 
 // The journals of other processes that are gone (their lock is free).
@@ -345,6 +361,64 @@ Bytes pageViewFrames(const std::vector<TLANJournal::PageView>& views) {
     return bytes;
 }
 
+std::optional<TLANJournal::PageView> pageViewOf(const Bytes& payload) {
+    const std::optional<PropertyList> fields = PropertyList::parse(payload);
+    if (!fields || fields->size() != 3) {
+        return std::nullopt;
+    }
+    return TLANJournal::PageView{fields->at(0).toString(), fields->at(1).toString(),
+                                 static_cast<std::int32_t>(fields->at(2).toInteger())};
+}
+
+std::vector<TLANJournal::PageView> pageViewsOf(const std::optional<Bytes>& frames) {
+    std::vector<TLANJournal::PageView> views;
+    forEachFrame(frames, [&views](std::uint8_t kind, const Bytes& frame) {
+        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame);
+            kind == kPageView && view) {
+            views.push_back(*view);
+        }
+    });
+    return views;
+}
+
+Bytes sessionMarkerOf(const std::string& sessionId, double launchTime) {
+    PropertyList marker = PropertyList::dictionary();
+    marker.set("session_id", sessionId);
+    marker.set("launch_time", launchTime);
+    const std::string xml = marker.toXml();
+    return Bytes(xml.begin(), xml.end());
+}
+
+std::optional<TLANJournal::OpenSession> openSessionOf(const std::optional<PropertyList>& marker) {
+    if (!marker || !(*marker)["session_id"].isString()) {
+        return std::nullopt;
+    }
+    return TLANJournal::OpenSession{(*marker)["session_id"].toString(),
+                                    (*marker)["launch_time"].toDouble()};
+}
+
+// What a guest's journal says of its session and page views when it ended.
+void readGuestState(TLANJournal::Entries& entries, const std::optional<Bytes>& bytes) {
+    std::optional<TLANJournal::OpenSession> open;
+    std::vector<TLANJournal::PageView> views;
+    forEachFrame(bytes, [&](std::uint8_t kind, const Bytes& frame) {
+        if (std::optional<TLANJournal::PageView> view = pageViewOf(frame);
+            kind == kPageView && view) {
+            views.push_back(*view);
+        } else if (kind == kPageViewsNow) {
+            views = pageViewsOf(frame);
+        } else if (kind == kSessionBegun) {
+            open = openSessionOf(PropertyList::parse(frame));
+        } else if (kind == kSessionEnded) {
+            open.reset();
+        }
+    });
+    if (open) {
+        entries.sessions.push_back(*open);
+    }
+    entries.pageViews.insert(entries.pageViews.end(), views.begin(), views.end());
+}
+
 template <class T>
 void readInto(std::vector<std::shared_ptr<T>>& list, const Bytes& bytes) {
     for (auto& record : KeyedUnarchiver::unarchiveObjects<T>(bytes)) {
@@ -358,7 +432,7 @@ bool TLANJournal::takeFolder() {
     JournalFolder& state = journalFolder();
     std::lock_guard guard(state.mutex);
     const std::string caches = Paths::caches();
-    return (state.path == caches && state.lockFd >= 0) || takeLocked(state, caches);
+    return (state.path == caches && state.owned) || takeLocked(state, caches);
 }
 
 bool TLANJournal::ownsFolder() {
@@ -371,10 +445,10 @@ void TLANJournal::releaseFolder() {
     {
         JournalFolder& state = journalFolder();
         std::lock_guard guard(state.mutex);
-        for (int* fd : {&state.lockFd, &state.guestFd}) {
-            if (*fd >= 0) {
-                ::close(std::exchange(*fd, -1));
-            }
+        state.lock.release();
+        state.owned = false;
+        if (state.guestFd >= 0) {
+            ::close(std::exchange(state.guestFd, -1));
         }
         state.path.clear();
         state.guestJournal.clear();
@@ -496,6 +570,7 @@ TLANJournal::Entries TLANJournal::read() {
         }
     }
     for (const std::optional<Bytes>& bytes : journals) {
+        readGuestState(entries, bytes);
         forEachFrame(bytes, [&entries](std::uint8_t kind, const Bytes& frame) {
             switch (kind) {
                 case kLaunch:
@@ -522,10 +597,11 @@ TLANJournal::Entries TLANJournal::read() {
 }
 
 void TLANJournal::appendPageView(const PageView& view) {
+    const Bytes bytes = pageViewFrame(view);
     if (!ownsFolder()) {
+        appendGuestFrame(TLANFiles::Point::PageViews, bytes);
         return;
     }
-    const Bytes bytes = pageViewFrame(view);
     std::lock_guard guard(pageViewLock());
     appendJournalFrame(TLANFiles::Point::PageViews, pageViewFile(), bytes);
 }
@@ -539,21 +615,13 @@ std::vector<TLANJournal::PageView> TLANJournal::readPageViews() {
         std::lock_guard guard(pageViewLock());
         bytes = AtomicFile::read(pageViewFile());
     }
-    std::vector<PageView> views;
-    forEachFrame(bytes, [&views](std::uint8_t kind, const Bytes& frame) {
-        const std::optional<PropertyList> fields = PropertyList::parse(frame);
-        if (kind != kPageView || !fields || fields->size() != 3) {
-            return;
-        }
-        views.push_back({fields->at(0).toString(), fields->at(1).toString(),
-                         static_cast<std::int32_t>(fields->at(2).toInteger())});
-    });
-    return views;
+    return pageViewsOf(bytes);
 }
 
 bool TLANJournal::writePageViews(const std::vector<PageView>& views) {
     if (!ownsFolder()) {
-        return true;
+        return appendGuestFrame(TLANFiles::Point::PageViews,
+                                frameOf(kPageViewsNow, pageViewFrames(views)));
     }
     std::lock_guard guard(pageViewLock());
     return rewriteJournalFile(TLANFiles::Point::PageViews, pageViewFile(), pageViewFrames(views));
@@ -561,7 +629,8 @@ bool TLANJournal::writePageViews(const std::vector<PageView>& views) {
 
 bool TLANJournal::replacePageViews(const std::vector<PageView>& views) {
     if (!ownsFolder()) {
-        return true;
+        return !views.empty() && appendGuestFrame(TLANFiles::Point::PageViews,
+                                                  frameOf(kPageViewsNow, pageViewFrames(views)));
     }
     std::lock_guard guard(pageViewLock());
     return !views.empty() &&
@@ -569,14 +638,12 @@ bool TLANJournal::replacePageViews(const std::vector<PageView>& views) {
 }
 
 void TLANJournal::beginSession(const std::string& sessionId, double launchTime) {
+    const Bytes marker = sessionMarkerOf(sessionId, launchTime);
     if (!ownsFolder()) {
+        appendGuestFrame(TLANFiles::Point::SessionMarker, frameOf(kSessionBegun, marker));
         return;
     }
-    PropertyList marker = PropertyList::dictionary();
-    marker.set("session_id", sessionId);
-    marker.set("launch_time", launchTime);
-    const std::string xml = marker.toXml();
-    setSessionMarker(Bytes(xml.begin(), xml.end()));
+    setSessionMarker(marker);
 }
 
 std::function<void()>& TLANJournal::beforeEndSessionHook() {
@@ -589,11 +656,12 @@ void TLANJournal::setBeforeEndSessionHook(std::function<void()> hook) {
 }
 
 void TLANJournal::endSession() {
-    if (!ownsFolder()) {
-        return;
-    }
     if (beforeEndSessionHook()) {
         beforeEndSessionHook()();
+    }
+    if (!ownsFolder()) {
+        appendGuestFrame(TLANFiles::Point::SessionMarker, frameOf(kSessionEnded, Bytes{}));
+        return;
     }
     setSessionMarker(Bytes{});
 }
@@ -602,9 +670,5 @@ std::optional<TLANJournal::OpenSession> TLANJournal::openSession() {
     if (!ownsFolder()) {
         return std::nullopt;
     }
-    std::optional<PropertyList> marker = PropertyList::readFile(sessionFile());
-    if (!marker || !(*marker)["session_id"].isString()) {
-        return std::nullopt;
-    }
-    return OpenSession{(*marker)["session_id"].toString(), (*marker)["launch_time"].toDouble()};
+    return openSessionOf(PropertyList::readFile(sessionFile()));
 }

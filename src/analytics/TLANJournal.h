@@ -19,20 +19,14 @@
 // some of them are taken into one. A frame that could not be written whole is written again
 // ahead of the next one. Any thread (appends and rewrites are serialised).
 //
-// One process at a time keeps the files of a caches folder: the first to lock the folder's lock
-// file holds it for the life of the library (takeFolder). A second launch on the same folder
-// leaves them alone: it neither reads them as left behind, nor writes them, nor uploads; its
-// records go to a journal of its own, locked while it lives, which the owner takes at a launch
-// once that process is gone. It takes the folder itself at a launch after the owner has ended.
+// One process at a time keeps the files of a caches folder: the first to lock the folder itself
+// holds it for the life of the library (takeFolder); a folder that keeps no locks is owned by
+// each launch. A second launch on the same folder leaves them alone: it neither reads them as
+// left behind, nor writes them, nor uploads; its records, its session marker and its page views
+// go to a journal of its own, locked while it lives, which the owner takes at a launch once that
+// process is gone. It takes the folder itself at a launch after the owner has ended.
 class TLANJournal {
 public:
-    struct Entries {
-        std::vector<std::shared_ptr<TLANLaunch>> launches;
-        std::vector<std::shared_ptr<TLANTerminate>> terminates;
-        std::vector<std::shared_ptr<TLANEvent>> events;
-        std::vector<std::shared_ptr<TLANEkv>> ekv;
-        std::vector<std::shared_ptr<TLANError>> errors;
-    };
     struct OpenSession {
         std::string sessionId;
         double launchTime = 0;
@@ -42,6 +36,17 @@ public:
         std::string name;
         std::int32_t seconds = 0;
         bool operator==(const PageView&) const = default;
+    };
+    struct Entries {
+        std::vector<std::shared_ptr<TLANLaunch>> launches;
+        std::vector<std::shared_ptr<TLANTerminate>> terminates;
+        std::vector<std::shared_ptr<TLANEvent>> events;
+        std::vector<std::shared_ptr<TLANEkv>> ekv;
+        std::vector<std::shared_ptr<TLANError>> errors;
+        // Of the guests' journals: the sessions they had under way, and the page views they
+        // still kept.
+        std::vector<OpenSession> sessions;
+        std::vector<PageView> pageViews;
     };
 
     // Tries to own the current caches folder (kept once held); whether this process owns it.
@@ -83,7 +88,7 @@ public:
     // The page views journaled, oldest first; a frame cut short ends the reading.
     static std::vector<PageView> readPageViews();
     // The page-view journal holds exactly `views` (none: it is removed), or is gone with them
-    // waiting for the next append; whether it holds no other view.
+    // waiting for the next append; whether it holds no other view. A guest journals the change.
     static bool writePageViews(const std::vector<PageView>& views);
     // The page-view journal holds exactly `views`, at least one, or is left as it was: for a
     // change that must reach the disk before anything relies on it. Whether it does.

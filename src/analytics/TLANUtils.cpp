@@ -15,6 +15,9 @@
 #include "analytics/TLANTxJsonWriter.h"
 #include "platform/crypto/Md5.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace {
 
@@ -407,3 +410,41 @@ uint32_t TLANUtils::randomUInt32() {
     }
     return value;
 }
+
+void TLANUtils::printViews(const std::vector<View*>& views, int depth) {
+    std::string prefix;
+    while (prefix.size() < static_cast<size_t>(std::max(depth, 0))) {
+        prefix += "|-";
+    }
+    prefix.resize(static_cast<size_t>(std::max(depth, 0)));
+    for (const View* view : views) {
+        systemLog(prefix + view->description());
+        if (!view->subviews().empty()) {
+            printViews(view->subviews(), depth + 2);
+        }
+    }
+    systemLog("");
+}
+
+void TLANUtils::printViewHierarchy(const View& view, int depth) {
+    printViews(view.subviews(), depth);
+}
+
+Image TLANUtils::addImage(const Image& top, const Image& bottom) {
+    return Image::drawnOver(top, bottom, Screen::main() ? Screen::main()->scale() : 1);
+}
+
+bool TLANUtils::canOpenUrl(const std::string& url) {
+    return Application::shared() && Application::shared()->canOpenURL(url);
+}
+
+bool TLANUtils::openUrl(const std::string& url) {
+    return Application::shared() && Application::shared()->openURL(url);
+}
+
+bool TLANUtils::makingACall(const std::string& number) {
+    return openUrl(Text::format("tel://%@", number));
+}
+
+void TLANUtils::presentStoreProductForApp(const std::string&, ViewController*,
+                                          const std::function<void(bool, const std::string&)>&) {}

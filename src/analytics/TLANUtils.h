@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +12,16 @@
 #include "analytics/TLANJsonValue.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/Image.h"
+
+class View;
+class ViewController;
 
 // The analytics library's general helpers: MD5 text digests, URL and query texts, Base64, the
 // JSON wrappers over the library's own coder, safe dictionary reads, number tests, byte-limited
-// substrings, random numbers and the console debug log with its switch and prefix. Class
-// operations over one process-wide state (the log switch and prefix); any thread.
+// substrings, random numbers, the console debug log with its switch and prefix, and the view,
+// image and URL helpers over the platform layer. Class operations over one process-wide state
+// (the log switch and prefix); any thread, but the view, image and URL helpers: main thread.
 class TLANUtils {
 public:
     using TextDictionary = std::vector<std::pair<std::string, std::string>>;
@@ -85,6 +91,24 @@ public:
     // nothing when the bundle or the resource is missing.
     static std::optional<std::string> getBundleRes(const std::optional<std::string>& name,
                                                    const std::string& bundleName);
+    // Each subview on a line of its own to the system log, after "|-" repeated and cut to
+    // `depth` characters, followed by its own subviews two characters deeper; an empty line
+    // ends each list.
+    static void printViewHierarchy(const View& view, int depth);
+    static void printViews(const std::vector<View*>& views, int depth);
+    // `top` drawn over `bottom` at the top-left corner, at the main screen's scale.
+    static Image addImage(const Image& top, const Image& bottom);
+    // Asked of the application; false without one.
+    static bool canOpenUrl(const std::string& url);
+    static bool openUrl(const std::string& url);
+    // Opens "tel://NUMBER"; whether anything took it (a desktop without a telephony handler
+    // does not).
+    static bool makingACall(const std::string& number);
+    // This platform has no store product sheet: as where the store framework is missing,
+    // nothing is shown and the completion is never called.
+    static void presentStoreProductForApp(
+        const std::string& appId, ViewController* presenting,
+        const std::function<void(bool, const std::string&)>& completion);
     // From min to max inclusive; the caller gives min <= max.
     static uint32_t getRand(uint32_t min, uint32_t max);
     // 32 bits from the system's cryptographic random source.

@@ -1,5 +1,6 @@
 #include "analytics/TallyStatCrash.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -89,10 +90,32 @@ bool TallyStatCrash::takePendingCrash() {
     if (std::filesystem::exists(takenCrashFile(), ignored)) {
         return true;
     }
+    for (const std::string& pending : pendingCrashFiles()) {
+        std::error_code failed;
+        std::filesystem::rename(pending, takenCrashFile(), failed);
+        if (!failed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> TallyStatCrash::pendingCrashFiles() {
+    const std::filesystem::path pending(TallyUncaughtExceptionHandler::pendingCrashFile());
+    const std::string beside = pending.filename().string() + ".";
+    const std::string taken = std::filesystem::path(takenCrashFile()).filename().string();
+    std::vector<std::string> found;
     std::error_code failed;
-    std::filesystem::rename(TallyUncaughtExceptionHandler::pendingCrashFile(), takenCrashFile(),
-                            failed);
-    return !failed;
+    for (const auto& entry : std::filesystem::directory_iterator(pending.parent_path(), failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(beside) && name != taken &&
+            !name.ends_with(TallyUncaughtExceptionHandler::kCrashDraftSuffix)) {
+            found.push_back(entry.path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.insert(found.begin(), pending.string());
+    return found;
 }
 
 bool TallyStatCrash::removeTakenCrash() {

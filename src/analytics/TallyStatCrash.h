@@ -35,9 +35,11 @@ public:
     // Where a launch moves the pending crash file before reading it, so that a crash of this
     // process writing a new one meanwhile is never deleted unread.
     static std::string takenCrashFile();
-    // Moves the pending crash file to takenCrashFile() unless one is there already (a launch
+    // Moves a pending crash file to takenCrashFile() unless one is there already (a launch
     // killed before it was done with it); whether one is there now to read.
     static bool takePendingCrash();
+    // The pending crash file, then those that crashes left beside it; none still being written.
+    static std::vector<std::string> pendingCrashFiles();
     // The error record of the taken file, when an earlier process of the same version wrote it.
     // The file stays until removeTakenCrash(): it is the only copy until the record is journaled.
     static std::shared_ptr<TLANError> takenCrash();

@@ -1,5 +1,6 @@
 #include "analytics/TallyStatInternal.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analytics/TLANFiles.h"
@@ -322,9 +323,10 @@ void TallyStatInternal::loadCache() {
     if (body.size() > 0) {
         unarchiveBody(body);
     }
-    restoreJournal();
+    TLANJournal::Entries guests = restoreJournal();
     addPendingCrash();
     endCrashedSession();
+    endGuestSessions(guests);
     // The file read above is gone: write back what is now in memory, so a crash before the next
     // save loses none of it.
     writeCacheFile();
@@ -346,9 +348,9 @@ void TallyStatInternal::listParkedRecords() {
 
 void TallyStatInternal::addPendingCrash() {
     // Moved aside before it is read: a crash file this process's own crash writes meanwhile is
-    // never deleted unread. A file a killed launch left aside goes before the newer one; at most
-    // those two, should a taken file fail to go.
-    for (int taken = 0; taken < 2 && TallyStatCrash::takePendingCrash(); ++taken) {
+    // never deleted unread. A file a killed launch left aside goes first, then each crash file
+    // left, one at a time; a taken file that fails to go ends the round.
+    while (TallyStatCrash::takePendingCrash()) {
         // Journaled before its file goes; a kill in between leaves both, and the next launch
         // finds the record already restored from the journal.
         std::shared_ptr<TLANError> crash = TallyStatCrash::takenCrash();
@@ -362,7 +364,7 @@ void TallyStatInternal::addPendingCrash() {
     }
 }
 
-void TallyStatInternal::restoreJournal() {
+TLANJournal::Entries TallyStatInternal::restoreJournal() {
     TLANJournal::Entries journal = TLANJournal::read();
     mergeUnique(launches, journal.launches);
     mergeUnique(terminates, journal.terminates);
@@ -371,6 +373,7 @@ void TallyStatInternal::restoreJournal() {
     if (sameVersionAsLastCrash()) {
         mergeUnique(errors, journal.errors);
     }
+    return journal;
 }
 
 void TallyStatInternal::endCrashedSession() {
@@ -385,17 +388,46 @@ void TallyStatInternal::endCrashedSession() {
     // the page-view log: a kill before leaves it to the next launch, which finds the session
     // ended already. Without the marker the next launch would take those views as waiting and
     // send them again.
-    for (const auto& record : terminates.snapshot()) {
-        if (record->session_id == open->sessionId) {
-            forgetEndedSession();
-            return;
+    if (!hasEnded(open->sessionId)) {
+        terminates.add(terminateOf(*open, std::move(pageViews)));
+    }
+    forgetEndedSession();
+}
+
+void TallyStatInternal::endGuestSessions(const TLANJournal::Entries& guests) {
+    // Their journals go once the cache file holds what they held: a kill before leaves them to
+    // the next launch, which finds their sessions ended and their views waiting here already.
+    std::vector<TLANJournal::PageView> waiting = guests.pageViews;
+    for (const TLANJournal::OpenSession& open : guests.sessions) {
+        const auto ended = std::stable_partition(
+            waiting.begin(), waiting.end(),
+            [&](const TLANJournal::PageView& view) { return view.sessionId != open.sessionId; });
+        std::vector<TallyStatPageView::PageView> views;
+        for (auto view = ended; view != waiting.end(); ++view) {
+            views.emplace_back(view->name, view->seconds);
+        }
+        waiting.erase(ended, waiting.end());
+        if (!hasEnded(open.sessionId)) {
+            terminates.add(terminateOf(open, std::move(views)));
         }
     }
+    TallyStatPageView::sharedInstance().adoptLeftViews(waiting);
+}
+
+bool TallyStatInternal::hasEnded(const std::string& sessionId) const {
+    const auto records = terminates.snapshot();
+    return std::any_of(records.begin(), records.end(),
+                       [&](const auto& record) { return record->session_id == sessionId; });
+}
+
+std::shared_ptr<TLANTerminate> TallyStatInternal::terminateOf(
+    const TLANJournal::OpenSession& open,
+    std::vector<TallyStatPageView::PageView> pageViews) const {
     // The session ended with its last record (or the crash) at the latest.
-    double end = open->launchTime;
+    double end = open.launchTime;
     const auto later = [&](const auto& list) {
         for (const auto& record : list.snapshot()) {
-            if (record->session_id == open->sessionId) {
+            if (record->session_id == open.sessionId) {
                 end = std::max(end, record->ts);
             }
         }
@@ -404,14 +436,13 @@ void TallyStatInternal::endCrashedSession() {
     later(ekv);
     later(errors);
     auto record = std::make_shared<TLANTerminate>();
-    record->session_id = open->sessionId;
+    record->session_id = open.sessionId;
     record->ts = end;
     record->date = DateFormat("yyyy-MM-dd").format(end);
     record->time = DateFormat("HH:mm:ss").format(end);
-    record->duration = TallyStatSession::cappedDuration(end - open->launchTime);
+    record->duration = TallyStatSession::cappedDuration(end - open.launchTime);
     record->pageViews = std::move(pageViews);
-    terminates.add(record);
-    forgetEndedSession();
+    return record;
 }
 
 void TallyStatInternal::forgetEndedSession() {

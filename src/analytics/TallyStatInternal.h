@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "analytics/TLANJournal.h"
 #include "analytics/TLANJsonValue.h"
 #include "analytics/TLANOperationQueue.h"
 #include "analytics/TLANRecordList.h"
@@ -116,12 +117,19 @@ private:
     TallyStatInternal();
     TLANJsonValue buildKeyValueGroups(const std::string& type) const;
     void unarchiveBody(const PropertyList& body);
-    // The records a crashed process journaled but never saved.
-    void restoreJournal();
+    // The records a crashed process journaled but never saved; what the journals of guests gone
+    // say of their sessions and page views.
+    TLANJournal::Entries restoreJournal();
     // The crash an earlier process of this version left in its crash file, listed once.
     void addPendingCrash();
     // A session a crash cut short gets its terminate record, ending with its last record.
     void endCrashedSession();
+    // So does each session a guest gone had under way; its other page views wait with ours.
+    void endGuestSessions(const TLANJournal::Entries& guests);
+    bool hasEnded(const std::string& sessionId) const;
+    std::shared_ptr<TLANTerminate> terminateOf(
+        const TLANJournal::OpenSession& open,
+        std::vector<std::pair<std::string, int32_t>> pageViews) const;
 
     static bool sameVersionAsLastCrash();
 

@@ -145,4 +145,30 @@ void TallyStatPageView::adoptJournal() {
     }
     m_adoptedJournal = file;
     m_earlier = TLANJournal::readPageViews();
+    // Those made as a guest were kept by this process's own journal, which goes now that the
+    // folder is ours.
+    if (!file) {
+        return;
+    }
+    for (const TLANJournal::PageView& view : m_waiting) {
+        TLANJournal::appendPageView(view);
+    }
+}
+
+void TallyStatPageView::adoptLeftViews(const std::vector<TLANJournal::PageView>& views) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    adoptJournal();
+    // A launch killed after it took them and before their journal went finds them again: each
+    // view counts once however often it was found.
+    std::vector<TLANJournal::PageView> known = m_earlier;
+    known.insert(known.end(), m_waiting.begin(), m_waiting.end());
+    for (const TLANJournal::PageView& view : views) {
+        const auto found = std::find(known.begin(), known.end(), view);
+        if (found != known.end()) {
+            known.erase(found);
+            continue;
+        }
+        m_waiting.push_back(view);
+        TLANJournal::appendPageView(view);
+    }
 }

@@ -35,6 +35,8 @@ public:
     // Page views an earlier process journaled and never handed over: those of `endedSession`
     // are returned, for the record that ends it; the others wait with this process's.
     std::vector<PageView> recoverJournaled(const std::string& endedSession);
+    // Page views that guests gone left waiting join ours, journaled, once each.
+    void adoptLeftViews(const std::vector<TLANJournal::PageView>& views);
     // Journals anew just the page views still waiting; whether the journal holds just those.
     bool journalWaiting();
     // Back to the state of a process that has not started the library, for rigs that start it

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -30,6 +32,7 @@ constexpr size_t kAltStackBytes = 64 * 1024;
 
 // Everything the signal writer touches is prepared here at install: it may not allocate.
 char g_crashPath[4096];
+char g_crashSparePath[4096];
 char g_crashDraftPath[4096];
 char g_header[1024];
 char g_sessionId[128];
@@ -99,8 +102,15 @@ void resetSignals() {
     }
 }
 
-// Written beside the crash file and renamed onto it once whole: a launch running on another
-// thread meanwhile finds no file, or all of it.
+// A crash file that no launch has taken yet (an earlier crash, or another launch's on the same
+// home) stays: this one then lands beside it under this process's own name.
+bool placeCrashFile() {
+    return ::renameat2(AT_FDCWD, g_crashDraftPath, AT_FDCWD, g_crashPath, RENAME_NOREPLACE) == 0 ||
+           ::rename(g_crashDraftPath, g_crashSparePath) == 0;
+}
+
+// Written beside the crash file, under this process's own name, and renamed onto it once whole:
+// a launch running on another thread meanwhile finds no file, or all of it.
 extern "C" void tallySignalHandler(int signal) {
     const int fd = ::open(g_crashDraftPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     g_writeFailed = 0;
@@ -128,7 +138,7 @@ extern "C" void tallySignalHandler(int signal) {
         writeText(fd, ")");
         writeText(fd, g_suffix);
         const bool whole = ::fsync(fd) == 0 && g_writeFailed == 0;
-        if (::close(fd) != 0 || !whole || ::rename(g_crashDraftPath, g_crashPath) != 0) {
+        if (::close(fd) != 0 || !whole || !placeCrashFile()) {
             ::unlink(g_crashDraftPath);
         }
     }
@@ -256,8 +266,12 @@ void TallyUncaughtExceptionHandler::install() {
     }
     std::optional<PropertyList> image = ownImageInfo();
     TallyStatInternal::updateErrorSupportInfo(image);
+    const std::string spare = Text::format(
+        "%@.%d-%lld", pendingCrashFile(), static_cast<int>(::getpid()),
+        static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     copyText(g_crashPath, sizeof(g_crashPath), pendingCrashFile());
-    copyText(g_crashDraftPath, sizeof(g_crashDraftPath), pendingCrashFile() + ".part");
+    copyText(g_crashSparePath, sizeof(g_crashSparePath), spare);
+    copyText(g_crashDraftPath, sizeof(g_crashDraftPath), spare + kCrashDraftSuffix);
     copyText(g_header, sizeof(g_header),
              std::string(kCrashFileMagic) + "\n" + TLANUtil::appVersionString() + "\n");
     copyText(g_suffix, sizeof(g_suffix), image ? supportSuffix(*image) : std::string());

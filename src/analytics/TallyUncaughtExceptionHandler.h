@@ -12,7 +12,8 @@
 // through TallyStatCrash at once and the cache is saved before the process aborts. A fatal
 // signal (SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS) is written by an async-signal-safe writer
 // (no allocation, no locks: buffers and the file path are prepared at install) beside the
-// pending crash file and renamed onto it once whole; the next launch of the same version turns
+// pending crash file and renamed onto it once whole (or beside it, when a crash no launch took
+// yet is there); the next launch of the same version turns
 // it into an error record. Also finds the facts of the application's own loaded image.
 // Installed once, from the main thread.
 class TallyUncaughtExceptionHandler {
@@ -32,8 +33,11 @@ public:
     // One "0x..." line per return address of the calling thread.
     static std::vector<std::string> backtrace();
 
-    // The pending crash file of the signal path, in the caches folder.
+    // The pending crash file of the signal path, in the caches folder. A crash that finds one
+    // there already is written beside it, named after it with a suffix of its own.
     static std::string pendingCrashFile();
+    // Ends the name of a crash file still being written.
+    static constexpr const char* kCrashDraftSuffix = ".part";
     // Keeps the session id the signal writer puts into the file.
     static void setCrashSessionId(const std::string& sessionId);
 

@@ -119,13 +119,18 @@ KLineMerge mergeKLineReply(PeriodStatusInfo& period, const KLineReplies& replies
 
 void foldDays(CommodityFenShiDataItem& item) {
     auto& days = item.tradingDayNumArray;
-    if (days.size() < 2 || !days[0] || !days[1]) {
+    if (days.size() < 2 || !days[0]) {
         return;
     }
-    days[0]->tradingDay = days[1]->tradingDay;
-    days[0]->fenShiRecordNumArray.insert(days[0]->fenShiRecordNumArray.end(),
-                                         days[1]->fenShiRecordNumArray.begin(),
-                                         days[1]->fenShiRecordNumArray.end());
+    auto& records = days[0]->fenShiRecordNumArray;
+    for (size_t i = 1; i < days.size(); ++i) {
+        if (!days[i]) {
+            continue;
+        }
+        days[0]->tradingDay = days[i]->tradingDay;
+        records.insert(records.end(), days[i]->fenShiRecordNumArray.begin(),
+                       days[i]->fenShiRecordNumArray.end());
+    }
 }
 
 std::shared_ptr<FenShiDataItem> pointOf(const CommodityFenShiDataItem& reply,

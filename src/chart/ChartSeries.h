@@ -38,7 +38,8 @@ enum class KLineMerge {
 KLineMerge mergeKLineReply(PeriodStatusInfo& period, const KLineReplies& replies,
                            const std::string& requestType);
 
-// Day 0 takes day 1's date and appends day 1's records when there are two days.
+// Day 0 takes the last day's date and appends the records of every later day, in order: a reply
+// after a long time away can span more than two days.
 void foldDays(CommodityFenShiDataItem& item);
 
 std::shared_ptr<FenShiDataItem> pointOf(const CommodityFenShiDataItem& reply,

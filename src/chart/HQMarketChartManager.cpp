@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "chart/ActivityView.h"
@@ -50,6 +51,7 @@ constexpr uint32_t kFenShiKind = 0;
 constexpr uint32_t kKLineKind = 1;
 constexpr int kSessionLostCode = 2003;
 constexpr int kDefaultRefreshSeconds = 10;
+constexpr const char* kFenShiMinutesAsked = "2000";
 constexpr double kPeriodLockSeconds = 1.0;
 constexpr double kCommodityLockSeconds = 0.5;
 constexpr double kTopMarkerSeconds = 0.5;
@@ -1409,14 +1411,7 @@ void HQMarketChartManager::requestAllFenShi() {
     const auto day = series && !series->tradingDayNumArray.empty()
                          ? series->tradingDayNumArray.front()
                          : nullptr;
-    auto package = std::make_shared<SubmissionPackage>();
-    fillCommodityNumbers(*package, *item->commodity);
-    package->protocolNum = "32";
-    package->period = "1";
-    package->numberOfRequest = "2000";
     if (day && !day->fenShiDataItemArray.empty()) {
-        package->requestTime = day->tradingDay + day->fenShiDataItemArray.back()->fenShiTime;
-        package->direction = "1";
         m_drawViewManagerFenShi->FenShiResetDrawDataWithCommodity(item->FenShiDataArray,
                                                                   item->commodity);
         // On a slow line the refresh waits for the answer out: two asking from the same minute
@@ -1424,13 +1419,33 @@ void HQMarketChartManager::requestAllFenShi() {
         if (item->FenShiRequesting) {
             return;
         }
-    } else {
-        m_MyActivity->startAnimating();
-        bringSubviewToFront(m_MyActivity);
-        package->requestTime = "-1";
-        package->direction = "0";
+        requestFenShiDataWithPackage(minutesAfter(*item->commodity, *day));
+        return;
     }
+    auto package = fenShiPackage(*item->commodity);
+    m_MyActivity->startAnimating();
+    bringSubviewToFront(m_MyActivity);
+    package->requestTime = "-1";
+    package->direction = "0";
     requestFenShiDataWithPackage(package);
+}
+
+std::shared_ptr<SubmissionPackage> HQMarketChartManager::fenShiPackage(
+    const commodityInfo& commodity) const {
+    auto package = std::make_shared<SubmissionPackage>();
+    fillCommodityNumbers(*package, commodity);
+    package->protocolNum = "32";
+    package->period = "1";
+    package->numberOfRequest = kFenShiMinutesAsked;
+    return package;
+}
+
+std::shared_ptr<SubmissionPackage> HQMarketChartManager::minutesAfter(
+    const commodityInfo& commodity, const TradingDayNum& day) const {
+    auto package = fenShiPackage(commodity);
+    package->requestTime = day.tradingDay + day.fenShiDataItemArray.back()->fenShiTime;
+    package->direction = "1";
+    return package;
 }
 
 void HQMarketChartManager::requestFenShiDataWithPackage(
@@ -1794,10 +1809,16 @@ void HQMarketChartManager::FenShiResetDrawData(const FenShiReplies& data,
         m_MyActivity->stopAnimating();
         notificationRefreshFinish(1, nullptr);
     }
+    const bool cutShort = isCutShort(data, *package);
     // Kept in its own commodity's format and day, whichever commodity is on show when it comes.
     const auto merge = chartseries::mergeFenShiReply(
         *item, data, item->commodity ? item->commodity->leastPrice : decimals(),
         tradingStartOf(*item));
+    // After a long time away the minutes asked end before now, on a day that is over: the
+    // rest is asked at once, and the chart waits for the exchange's current day.
+    if (cutShort && askForTheRest(*item)) {
+        return;
+    }
     if (!shown || !m_drawViewManagerFenShi) {
         return;
     }
@@ -1812,6 +1833,30 @@ void HQMarketChartManager::FenShiResetDrawData(const FenShiReplies& data,
     const auto current = searchCommodotyStatusItem();
     m_drawViewManagerFenShi->FenShiResetDrawDataWithCommodity(current->FenShiDataArray,
                                                               current->commodity);
+}
+
+bool HQMarketChartManager::isCutShort(const FenShiReplies& data,
+                                      const SubmissionPackage& package) {
+    // Counted after the fold, when the reply's days are one.
+    if (package.direction != "1" || data.empty() || !data.front()) {
+        return false;
+    }
+    const auto& days = data.front()->tradingDayNumArray;
+    const auto day = days.empty() ? nullptr : days.front();
+    const size_t asked = static_cast<size_t>(std::atoi(package.numberOfRequest.c_str()));
+    return day && asked > 0 && day->fenShiRecordNumArray.size() >= asked;
+}
+
+bool HQMarketChartManager::askForTheRest(commodityStatusItem& item) {
+    const auto series = item.FenShiDataArray.empty() ? nullptr : item.FenShiDataArray.front();
+    const auto day = series && !series->tradingDayNumArray.empty()
+                         ? series->tradingDayNumArray.front()
+                         : nullptr;
+    if (!day || day->fenShiDataItemArray.empty() || !item.commodity) {
+        return false;
+    }
+    requestFenShiDataWithPackage(minutesAfter(*item.commodity, *day));
+    return true;
 }
 
 void HQMarketChartManager::requestMoreKLineData(const KLineReplies& data,

@@ -38,6 +38,7 @@ struct PeriodStatusInfo;
 struct ReturnKLineData;
 struct SubmissionPackage;
 struct TopRectInfo;
+struct TradingDayNum;
 struct YiKouJia;
 struct YiKouJiaViewInfo;
 
@@ -268,6 +269,14 @@ private:
     // and the refresh of the chart on show runs again.
     void endLoadOnShow();
     void askAtTheNextRefresh();
+    std::shared_ptr<SubmissionPackage> fenShiPackage(const commodityInfo& commodity) const;
+    // The minutes that follow the day's last point.
+    std::shared_ptr<SubmissionPackage> minutesAfter(const commodityInfo& commodity,
+                                                    const TradingDayNum& day) const;
+    // A reply from a minute held that brought all the minutes asked: more may follow it.
+    static bool isCutShort(const FenShiReplies& data, const SubmissionPackage& package);
+    // Asks for the minutes after the item's last point; false when it holds none.
+    bool askForTheRest(commodityStatusItem& item);
     void openCommodityLock();
     void roadStepEnded(bool roadStep);
     std::weak_ptr<Relay> relay() const { return m_relay; }

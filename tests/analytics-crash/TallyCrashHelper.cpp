@@ -22,6 +22,7 @@
 #include "analytics/TallyStatSession.h"
 #include "analytics/TallyUncaughtExceptionHandler.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "support/FileSizeLimit.h"
 
@@ -153,6 +154,8 @@ void crashBySignal() {
 //              script
 //   H          reports "H" and waits to be killed by the caller
 //   F          finds the disk full from now      G   finds space again
+//   t:KEY      waits until the settings file holds KEY (read afresh, as another launch wrote it)
+//   s:NAME     saves NAME as the login's user name setting
 //   f:POINT:FAULT  lands FAULT on the next write of POINT (see ArmedFault)
 // Each record is reported on stdout ("E ID", "P NAME") once the library has it, and each step
 // ("done STEP") once played. A step that cannot be played (unknown, or a wait for a launch that
@@ -204,6 +207,10 @@ int playLife(Application& application, const std::string& script) {
                 return failStep(step, "no such write point or fault");
             }
             armed.arm(step.substr(2, colon - 2), step.substr(colon + 1));
+        } else if (step.rfind("t:", 0) == 0) {
+            waitFor([&step] { return UserDefaults().contains(step.substr(2)); });
+        } else if (step.rfind("s:", 0) == 0) {
+            UserDefaults::standardUserDefaults().setString(step.substr(2), "JYUserName");
         } else if (step == "u") {
             TallyStat::checkUpdate("澜石金银", "忽略", "更新");
         } else if (step == "w") {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "analytics/TLANSettings.h"
 #include "analytics/TLANUtils.h"
 #include "analytics/TallyLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -139,6 +143,67 @@ TEST_F(ToolboxTest, shouldFindResourcesOnlyInsideAnExistingBundle) {
     } else {
         unsetenv("VKJY_RESOURCES");
     }
+}
+
+TEST_F(ToolboxTest, shouldPrintEachSubviewUnderItsParentTwoCharactersDeeper) {
+    View root;
+    View* outer = root.addSubview(std::make_unique<View>(Rect{0, 0, 10, 20}));
+    Label* inner = outer->addSubview(std::make_unique<Label>());
+    View* last = root.addSubview(std::make_unique<View>(Rect{1, 2, 3, 4}));
+    last->setTag(5);
+    last->setHidden(true);
+    EXPECT_TRUE(std::regex_match(outer->description(),
+                                 std::regex(R"(<View: 0x[0-9a-f]+; frame = \(0 0; 10 20\)>)")))
+        << outer->description();
+    EXPECT_EQ(last->description().substr(last->description().find(';')),
+              "; frame = (1 2; 3 4); hidden = YES; tag = 5>");
+    EXPECT_EQ(inner->description().rfind("<Label: ", 0), 0u);
+
+    testing::internal::CaptureStderr();
+    TLANUtils::printViewHierarchy(root, 5);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "|-|-|" + outer->description() + "\n|-|-|-|" +
+                                                          inner->description() + "\n\n|-|-|" +
+                                                          last->description() + "\n\n");
+    testing::internal::CaptureStderr();
+    TLANUtils::printViews({inner}, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "|" + inner->description() + "\n\n");
+}
+
+TEST_F(ToolboxTest, shouldDrawTheFirstImageOverTheSecondAtItsTopLeftCorner) {
+    QImage bottom(4, 2, QImage::Format_ARGB32);
+    bottom.fill(Qt::red);
+    QImage top(2, 1, QImage::Format_ARGB32);
+    top.fill(Qt::blue);
+    const Image both = TLANUtils::addImage(Image::fromQImage(top), Image::fromQImage(bottom));
+    ASSERT_FALSE(both.isEmpty());
+    EXPECT_EQ(both.size().width, 4);
+    EXPECT_EQ(both.size().height, 2);
+    EXPECT_EQ(both.qimage()->pixelColor(1, 0), QColor(Qt::blue));
+    EXPECT_EQ(both.qimage()->pixelColor(2, 0), QColor(Qt::red));
+    EXPECT_EQ(both.qimage()->pixelColor(0, 1), QColor(Qt::red));
+}
+
+// The desktop places no call and has no store: only a handler the shell installs can open URLs.
+TEST_F(ToolboxTest, shouldOpenUrlsAndCallsThroughTheApplicationOnly) {
+    Application application;
+    EXPECT_FALSE(TLANUtils::canOpenUrl("tel://4008008888"));
+    EXPECT_FALSE(TLANUtils::makingACall("4008008888"));
+    std::vector<std::string> opened;
+    application.setOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    application.setCanOpenURLHandler(
+        [](const std::string& url) { return url.rfind("https://", 0) == 0; });
+    EXPECT_TRUE(TLANUtils::canOpenUrl("https://example.com/app"));
+    EXPECT_FALSE(TLANUtils::canOpenUrl("tel://4008008888"));
+    EXPECT_TRUE(TLANUtils::makingACall("4008008888"));
+    EXPECT_TRUE(TLANUtils::openUrl("https://example.com/app"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"tel://4008008888", "https://example.com/app"}));
+    bool completed = false;
+    TLANUtils::presentStoreProductForApp("1000", nullptr,
+                                         [&](bool, const std::string&) { completed = true; });
+    EXPECT_FALSE(completed);
 }
 
 }  // namespace

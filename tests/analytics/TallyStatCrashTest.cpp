@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -36,6 +37,7 @@
 #include "analytics/TallyStatSession.h"
 #include "analytics/TallyUncaughtExceptionHandler.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FolderLock.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -53,6 +55,7 @@ constexpr int16_t kPageName = 1;
 constexpr int16_t kPageMs = 2;
 constexpr int16_t kMessageId = 1;
 constexpr int16_t kEventName = 1;
+constexpr int16_t kEntryActivate = 5;
 
 // A guard against a hang only, over a span in which a helper reports no step: its start (a new
 // process under a sanitizer) or a launch may take a loaded machine many seconds.
@@ -204,19 +207,12 @@ std::vector<std::string> uploadedErrors(const TallyTestRig& rig) {
 // process started meanwhile is its guest.
 class FolderOwner {
 public:
-    FolderOwner()
-        : m_fd(::open(Paths::join(Paths::caches(),
-                                  Text::format(".%@_tally.lock", TLANUtil::appPackageNameString()))
-                          .c_str(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0) << "the folder is owned already";
+    FolderOwner() : m_lock(Paths::caches(), false) {
+        EXPECT_TRUE(m_lock.held()) << "the folder is owned already";
     }
-    ~FolderOwner() { ::close(m_fd); }
-    FolderOwner(const FolderOwner&) = delete;
-    FolderOwner& operator=(const FolderOwner&) = delete;
 
 private:
-    int m_fd;
+    FolderLock m_lock;
 };
 
 // The next launch after a crash: defaults read again from the file the child wrote.
@@ -614,6 +610,111 @@ TEST(TallyStatCrashTest, shouldNotJournalAgainForAGuestWhatTheFolderTookOver) {
     EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"later", 1}}));
 }
 
+namespace {
+
+// Runs a life that waits at its end, until it does (or dies).
+void playUntilItWaits(TallyTestRig& rig, HelperRun& life) {
+    ASSERT_TRUE(life.runUntil(rig, [&] { return life.reported("H") || !life.running(); }))
+        << life.lastReport();
+    ASSERT_TRUE(life.reported("H")) << life.lastReport();
+}
+
+}  // namespace
+
+// Second launches killed, or crashed by signal, mid-session while the first lives: their sessions
+// end, with their page views, at a launch once the first has ended, as the first's would.
+TEST(TallyStatCrashTest, shouldEndTheSessionsOfSecondLaunchesThatDieMidSession) {
+    TallyTestRig rig;
+    HelperRun first(rig, "3.0", {"life", "a l i H"});
+    playUntilItWaits(rig, first);
+    for (const char* life : {"a l p:killed e:killed K", "a l p:crashed e:crashed S"}) {
+        runCrashingChild(rig, "3.0", {"life", life});
+    }
+    first.kill();
+    first.wait();
+
+    launchAndUploadTwice(rig);
+    EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"crashed", 1}, {"killed", 1}}));
+    EXPECT_EQ(rig.acceptedPages(), (std::map<std::string, int>{{"crashed", 1}, {"killed", 1}}));
+    EXPECT_EQ(rig.acceptedErrors(), 1);
+    // The first's, the two second launches', and the one this trip ended.
+    EXPECT_EQ(rig.acceptedSessionMs().size(), 4u);
+}
+
+// A cleaner empties the caches folder while the first launch runs: a second launch still finds
+// the folder owned, and keeps its records to itself.
+TEST(TallyStatCrashTest, shouldKeepTheFolderOneOwnerWhenItsFilesAreRemoved) {
+    TallyTestRig rig;
+    HelperRun first(rig, "3.0", {"life", "e:first a l i H"});
+    playUntilItWaits(rig, first);
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::caches())) {
+        std::filesystem::remove_all(entry.path());
+    }
+    {
+        HelperRun second(rig, "3.0", {"life", "e:second a l b H"});
+        playUntilItWaits(rig, second);
+    }
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::exists(TLANJournal::sessionFile(), ignored));
+    EXPECT_FALSE(std::filesystem::exists(TLANJournal::journalFile(), ignored));
+    first.kill();
+    first.wait();
+
+    launchAndUploadTwice(rig);
+    EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"first", 1}, {"second", 1}}));
+}
+
+// Where the folder keeps no locks (a network home), a launch owns it as a single launch would:
+// it uploads, rather than waiting as a guest for an owner that never ends.
+TEST(TallyStatCrashTest, shouldOwnAndUploadFromAFolderThatKeepsNoLocks) {
+    TallyTestRig rig;
+    FolderLock::setRefusalForTests(ENOLCK);
+    TallyStat::event("unlocked");
+    rig.start("3.0");
+    const bool uploaded = rig.runUntil([&] { return rig.acceptedEvents()["unlocked"] == 1; });
+    const bool owned = TLANJournal::ownsFolder();
+    FolderLock::setRefusalForTests(std::nullopt);
+    EXPECT_TRUE(uploaded);
+    EXPECT_TRUE(owned);
+}
+
+// Each crash no launch has taken yet stays until one does, however many come before.
+TEST(TallyStatCrashTest, shouldKeepEveryCrashThatNoLaunchTookYet) {
+    TallyTestRig rig;
+    for (int crash = 0; crash < 2; ++crash) {
+        ASSERT_TRUE(WIFSIGNALED(runCrashingChild(rig, "3.0", {"life", "b S"})));
+    }
+    launchAgain(rig, "3.0");
+    EXPECT_EQ(uploadedErrors(rig).size(), 2u);
+    EXPECT_TRUE(TallyStatCrash::pendingCrashFiles().size() == 1);
+}
+
+// A second launch saves a setting while the first uploads: the keys the first stored after its
+// upload stay, and the next start does not report the activation again.
+TEST(TallyStatCrashTest, shouldKeepTheFirstLaunchsKeysWhenASecondSavesASettingMeanwhile) {
+    TallyTestRig rig;
+    rig.sim().holdUploads();
+    HelperRun first(rig, "3.0", {"life", "a l H"});
+    ASSERT_TRUE(first.runUntil(rig, [&] { return rig.sim().heldUploads() > 0; }));
+    HelperRun second(rig, "3.0", {"life", "t:tlActivateMsg s:8000123 H"});
+    ASSERT_TRUE(second.runUntil(rig, [&] { return second.reported("done start"); }));
+    rig.sim().release();
+    playUntilItWaits(rig, second);
+    first.kill();
+    first.wait();
+    UserDefaults::resetStandardUserDefaults();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    for (const char* key : {"tlActivateMsg", "tlSerialNum", "tlSignature", "tlIDTracking"}) {
+        EXPECT_TRUE(defaults.contains(key)) << key;
+    }
+    EXPECT_EQ(defaults.stringForKey("JYUserName"), "8000123");
+
+    launchAgain(rig, "3.0");
+    ASSERT_FALSE(rig.uploads().empty());
+    ASSERT_TRUE(rig.uploads().back().entry);
+    EXPECT_EQ(rig.uploads().back().entry->field(kEntryActivate), nullptr);
+}
+
 TEST(TallyStatQuitTest, shouldEndWhenQuitAsTheUpdateAnswerIsHandedToTheMainThread) {
     TallyTestRig rig;
     rig.sim().setUpdateReply(kUpdateReply);
@@ -966,6 +1067,36 @@ INSTANTIATE_TEST_SUITE_P(WritePoints, TallyStatFaults,
                                             ::testing::Values("full", "short", "kill-before",
                                                               "kill-after"),
                                             ::testing::Values("launch", "upload", "crash-again")));
+
+// A second launch while the first lives, killed before or after each write it makes (all into a
+// journal of its own): what it reported recorded reaches the service once, after the first ends.
+using TallyStatGuestFaultCell = std::tuple<TLANFiles::Point, std::string>;
+
+class TallyStatGuestFaults : public ::testing::TestWithParam<TallyStatGuestFaultCell>,
+                             protected TallyStatLifeRig {};
+
+TEST_P(TallyStatGuestFaults, shouldDeliverASecondLaunchsRecordsOnceWhereverItIsKilled) {
+    const auto& [point, fault] = GetParam();
+    const std::string name = TLANFiles::name(point);
+    const std::string life =
+        "p:v0 a l f:" + name + ":" + fault + " e:r1 p:v1 b p:v2 a l e:r2 p:v3 b a l K";
+    std::vector<std::string> recorded;
+    setHosts(rig.sim(), Hosts::Accepting);
+    HelperRun first(rig, "3.0", {"life", "e:o1 a l i H"});
+    ASSERT_TRUE(first.runUntil(rig, [&] { return first.reported("H") || !first.running(); }));
+    play(life, recorded);
+    first.kill();
+    first.wait();
+    uploadTheRest();
+    EXPECT_TRUE(std::ranges::count(recorded, "L " + name) == 1) << life;
+    expectEachOnce(recorded, life);
+}
+
+INSTANTIATE_TEST_SUITE_P(GuestWritePoints, TallyStatGuestFaults,
+                         ::testing::Combine(::testing::Values(TLANFiles::Point::Journal,
+                                                              TLANFiles::Point::PageViews,
+                                                              TLANFiles::Point::SessionMarker),
+                                            ::testing::Values("kill-before", "kill-after")));
 
 // What an end carries reaches the service once whatever cuts that end short. A page view made
 // in the background after its session ended waits for the end of the next session: a kill as

@@ -200,14 +200,17 @@ TEST(ChartSeries, shouldShowTheNewDayFromItsFirstMinuteWhenTheExchangesDayTurns)
               (std::vector<std::string>{"2356", "2357", "2358", "2359", "0000", "0001"}));
 }
 
-TEST(ChartSeries, shouldFoldTheSecondDayIntoTheFirst) {
+// A reply after a long time away spans three days: all fold into the first, under the last date.
+TEST(ChartSeries, shouldFoldEveryLaterDayIntoTheFirst) {
     auto item = fenShi(10, {{"2100", 1}});
     auto second = fenShi(10, {{"0900", 2}, {"0901", 3}}, "20261205")->tradingDayNumArray.front();
+    auto third = fenShi(10, {{"0000", 4}}, "20261206")->tradingDayNumArray.front();
     item->tradingDayNumArray.push_back(second);
+    item->tradingDayNumArray.push_back(third);
     chartseries::foldDays(*item);
-    EXPECT_EQ(item->tradingDayNumArray.front()->tradingDay, "20261205");
-    EXPECT_EQ(item->tradingDayNumArray.front()->fenShiRecordNumArray.size(), 3u);
-    EXPECT_EQ(item->tradingDayNumArray.size(), 2u);
+    EXPECT_EQ(item->tradingDayNumArray.front()->tradingDay, "20261206");
+    EXPECT_EQ(item->tradingDayNumArray.front()->fenShiRecordNumArray.size(), 4u);
+    EXPECT_EQ(item->tradingDayNumArray.size(), 3u);
 }
 
 TEST(HistoryFiles, shouldInflateZlibAndGzipAndKeepEmptyInput) {

@@ -813,6 +813,29 @@ TEST_F(ChartManagerSimTest, shouldDrawTheNewDayFromItsFirstMinuteWhenTheExchange
     }
 }
 
+// More than a day away (14:30 on 12-04 to 00:30 on 12-06): the minutes asked from the last one
+// held end on 12-05, and the chart goes on to the exchange's current day.
+TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentDayAfterMoreThanADayAway) {
+    openChart();
+    HQDrawManager& fenShi = *m_chart->drawViewManagerFenShi();
+    const auto item = m_chart->searchCommodotyStatusItem();
+    // One refresh only: no timer's brings the day later.
+    HQRefreshControl& refresh = *m_chart->FenShiRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
+    sim().clock().advance(34 * 3600 * 1000);
+    refresh.refreshNotify();
+    ASSERT_TRUE(RunLoop::runUntil(
+        [&] {
+            const auto& minutes = fenShi.FenShiDataItemArray();
+            return !item->FenShiRequesting && !minutes.empty() &&
+                   minutes.back()->fenShiTime == "0030";
+        },
+        20))
+        << fenShi.FenShiDataItemArray().size();
+    EXPECT_EQ(fenShi.FenShiDataItemArray().front()->fenShiTime, "0000");
+    EXPECT_EQ(item->FenShiDataArray.front()->tradingDayNumArray.front()->tradingDay, "20261206");
+}
+
 TEST_F(ChartManagerSimTest, shouldRefreshTheTimeSharingChartAgainAfterItsDayRequestFailed) {
     openChart();
     openMinutePeriod();

@@ -33,25 +33,35 @@ void OrdersOverMidnight::request(const std::string& name, const std::string& fie
     m_hooks.journal("  " + name + " " + fields + (reply.status == 200 ? "" : ": " + reply.body));
 }
 
-void OrdersOverMidnight::holdWithStops(int64_t price) {
-    m_exchange.post("/control/trade/holding?" + m_environment + "&account=" + m_account +
-                    "&commodity=" + kMidnightSilver + "&side=1&qty=1");
+nlohmann::json OrdersOverMidnight::books() const {
     const auto reply =
         m_exchange.get("/control/trade/books?" + m_environment + "&account=" + m_account);
-    const auto books = nlohmann::json::parse(reply.body, nullptr, false);
-    if (reply.status != 200 || !books.is_object() || books["holdings"].empty()) {
-        return;
+    auto books = nlohmann::json::parse(reply.body, nullptr, false);
+    return reply.status == 200 && books.is_object() ? books : nlohmann::json();
+}
+
+std::optional<int64_t> OrdersOverMidnight::holdWithStops(int64_t price) {
+    m_exchange.post("/control/trade/holding?" + m_environment + "&account=" + m_account +
+                    "&commodity=" + kMidnightSilver + "&side=1&qty=1");
+    const auto held = books();
+    if (held.is_null() || held["holdings"].empty()) {
+        return std::nullopt;
     }
-    const auto& newest = books["holdings"].back();
+    const auto& newest = held["holdings"].back();
     request("set_loss_profit", "H_ID=" + newest["id"].dump() + "&COMMODITY_ID=" + kMidnightSilver +
                                    "&STOP_LOSS=" + std::to_string(price - kMidnightBeyond) +
                                    "&STOP_PROFIT=" + std::to_string(price + kMidnightBeyond));
+    return newest["id"].get<int64_t>();
 }
 
-void OrdersOverMidnight::swing(int64_t delta) {
+void OrdersOverMidnight::move(int64_t delta) {
     m_hooks.journal("  silver moves " + std::to_string(delta));
     m_exchange.post("/control/trade/price?" + m_environment + "&commodity=" + kMidnightSilver +
                     "&delta=" + std::to_string(delta));
+}
+
+void OrdersOverMidnight::swing(int64_t delta) {
+    move(delta);
     // The books' reading lets the exchange deal what the price reached.
     m_rule.check(m_environment, m_account);
 }
@@ -63,14 +73,21 @@ void OrdersOverMidnight::advanceTo(int64_t offsetFromMidnightMs) {
     m_exchange.advance(step);
 }
 
-void OrdersOverMidnight::act(ExerciseRandom& random) {
+bool OrdersOverMidnight::begin(const std::string& what) {
     const auto who = m_hooks.loggedIn();
     if (!who) {
-        return;
+        return false;
     }
     m_environment = who->first;
     m_account = who->second;
-    m_hooks.journal("orders and stops of " + m_account + " wait over the exchange's midnight");
+    m_hooks.journal(what + " of " + m_account);
+    return true;
+}
+
+void OrdersOverMidnight::act(ExerciseRandom& random) {
+    if (!begin("orders and stops wait over the exchange's midnight")) {
+        return;
+    }
     advanceTo(-2 * QuoteScreenRules::kMinuteMs);
     const auto price = silver();
     if (!price) {
@@ -94,4 +111,56 @@ void OrdersOverMidnight::act(ExerciseRandom& random) {
     swing(-3 * kMidnightBeyond);
     swing(6 * kMidnightBeyond);
     swing(-3 * kMidnightBeyond);
+}
+
+void OrdersOverMidnight::actWhileLoggedOut() {
+    if (!begin("a stop and an order are crossed while the app is logged out")) {
+        return;
+    }
+    // All within one exchange day.
+    if (QuoteScreenRules::untilMidnight(m_exchange.nowMs()) < 5 * QuoteScreenRules::kMinuteMs) {
+        advanceTo(QuoteScreenRules::kMinuteMs);
+    }
+    const auto price = silver();
+    const auto holding = price ? holdWithStops(*price) : std::nullopt;
+    if (!holding) {
+        return m_hooks.journal("  no silver here");
+    }
+    const int64_t since = m_exchange.nowMs();
+    const int64_t level = *price - kMidnightBeyond;
+    request("order_x", std::string("COMMODITY_ID=") + kMidnightSilver + "&BUY_SELL=1&QTY=1&PRICE=" +
+                           std::to_string(level) + "&STOP_LOSS=0&STOP_PROFIT=0&VALIDITY_TYPE=0");
+    const auto placed = books();
+    if (placed.is_null() || placed["orders"].empty()) {
+        return;
+    }
+    const int64_t order = placed["orders"].back()["no"].get<int64_t>();
+    m_hooks.idleLogOut();
+    m_exchange.advance(QuoteScreenRules::kMinuteMs);
+    move(-2 * kMidnightBeyond);
+    move(2 * kMidnightBeyond);
+    m_exchange.advance(QuoteScreenRules::kMinuteMs);
+    m_rule.checkWaiting(m_environment, m_account,
+                        {false, *holding, kMidnightSilver, level, true, since});
+    m_rule.checkWaiting(m_environment, m_account,
+                        {true, order, kMidnightSilver, level, true, since});
+}
+
+void OrdersOverMidnight::actInTheLastSeconds() {
+    if (!begin("a stop is crossed in the exchange day's last seconds")) {
+        return;
+    }
+    advanceTo(-2 * QuoteScreenRules::kMinuteMs);
+    const auto price = silver();
+    const auto holding = price ? holdWithStops(*price) : std::nullopt;
+    if (!holding) {
+        return m_hooks.journal("  no silver here");
+    }
+    const int64_t since = m_exchange.nowMs();
+    advanceTo(-10000);
+    const auto now = silver();
+    move(*price - 2 * kMidnightBeyond - now.value_or(*price));
+    advanceTo(QuoteScreenRules::kMinuteMs);
+    m_rule.checkWaiting(m_environment, m_account,
+                        {false, *holding, kMidnightSilver, *price - kMidnightBeyond, true, since});
 }

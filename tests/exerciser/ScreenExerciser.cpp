@@ -231,6 +231,16 @@ std::vector<ScreenExerciser::Event> ScreenExerciser::events() {
              m_lists.disturbed();
              m_overMidnight.act(*m_random);
          }},
+        {[this] { return m_overMidnight.weight(); },
+         [this] {
+             m_lists.disturbed();
+             m_overMidnight.actWhileLoggedOut();
+         }},
+        {[this] { return m_overMidnight.weight(); },
+         [this] {
+             m_lists.disturbed();
+             m_overMidnight.actInTheLastSeconds();
+         }},
         {[this] { return m_logonUnderAForm.weight(); },
          [this] {
              m_confirming = true;

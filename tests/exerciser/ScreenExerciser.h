@@ -365,10 +365,11 @@ private:
     // No waiting order or stop dealt worse than the market, nor on a later exchange day; the
     // event that carries them over the exchange's midnight.
     WaitingDealRule m_waitingDeals{exchange, [this](const std::string& what) { violation(what); }};
-    OrdersOverMidnight m_overMidnight{exchange,
-                                      m_waitingDeals,
-                                      {[this] { return loggedInAccount(); },
-                                       [this](const std::string& line) { m_journal->add(line); }}};
+    OrdersOverMidnight m_overMidnight{
+        exchange,
+        m_waitingDeals,
+        {[this] { return loggedInAccount(); },
+         [this](const std::string& line) { m_journal->add(line); }, [this] { idleLogOut(); }}};
     // A loaded machine: the whole exchange slow in real time for some events; nothing failed.
     SlowExchange m_slow{driver,
                         exchange,

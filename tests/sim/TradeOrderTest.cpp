@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "sim/TradeSimFixture.h"
 
@@ -27,6 +29,14 @@ protected:
     SimQuote agQuote() { return liveQuote("AG"); }
     Json firm(const TradeClient& trade) {
         return trade.session("/trade", "firm_info", {}).records()[0];
+    }
+    Reply setStopLoss(const TradeClient& trade, const std::string& holding, int64_t level) {
+        return trade.session("/trade", "set_loss_profit",
+                             {{"H_ID", holding},
+                              {"COMMODITY_ID", "AG"},
+                              {"TY", "1"},
+                              {"STOP_LOSS", std::to_string(level)},
+                              {"STOP_PROFIT", "0"}});
     }
     Json details(const TradeClient& trade) {
         return trade
@@ -297,4 +307,82 @@ TEST_F(TradeOrderTest, shouldEndTheDaysOrdersAndStopsAtTheExchangesMidnight) {
     toTheExchangeMidnight(-60000);
     movePrice("AG", now - 25 - agQuote().sellPrice);
     EXPECT_EQ(details(bob).size(), 1u);
+}
+
+// The exchange watches its market, not its customers: a waiting order or stop that a move
+// reaches is dealt at that move's price and moment though no request comes until the market has
+// moved on.
+TEST_F(TradeOrderTest, shouldJudgeTheBookAtEveryMoveBetweenRequests) {
+    TradeClient bob = loggedIn(kBob);
+    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+    const std::string id = details(bob)[0]["H_ID"];
+    const struct {
+        const char* what;
+        int64_t beyond;  // the order's price less the buy price; 0: a stop-loss 20 under the sell
+        int64_t then;    // where the market goes after it reached the order or stop
+    } cases[] = {{"stop touched for a move", 0, 25},
+                 {"buy below, market back up", -30, 40},
+                 {"buy above, market further up", 30, 40}};
+    for (const auto& c : cases) {
+        const size_t held = details(bob).size();
+        const int64_t level =
+            c.beyond == 0 ? agQuote().sellPrice - 20 : agQuote().buyPrice + c.beyond;
+        const Reply placed =
+            c.beyond == 0
+                ? setStopLoss(bob, id, level)
+                : bob.session("/trade", "order_x", conditional("1", std::to_string(level), "1"));
+        ASSERT_EQ(placed.retcode(), 0) << c.what;
+        const int64_t cross = c.beyond == 0 ? -25 : c.beyond + (c.beyond > 0 ? 10 : -10);
+        movePrice("AG", cross);
+        const int64_t reached = c.beyond == 0 ? agQuote().sellPrice : agQuote().buyPrice;
+        const int64_t at = m_exchange->clock().nowMs();
+        m_exchange->clock().advance(5000);
+        movePrice("AG", c.then);
+
+        const Json deals = bob.session("/trade", "tradequery", {}).records();
+        ASSERT_FALSE(deals.empty()) << c.what;
+        const Json deal = deals[0];
+        EXPECT_EQ(deal["TR_T"], c.beyond == 0 ? "3" : "6") << c.what;
+        EXPECT_EQ(deal["PR"], std::to_string(reached)) << c.what;
+        EXPECT_EQ(deal["TI"], std::to_string(at)) << c.what;
+        EXPECT_EQ(details(bob).size(), c.beyond == 0 ? held - 1 : held + 1) << c.what;
+    }
+}
+
+// A stop reached in the day's last seconds closes the lot though no request comes before the
+// exchange's midnight: the day's last moves are judged before the day end clears the stops.
+TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesBeforeItsEnd) {
+    TradeClient bob = loggedIn(kBob);
+    toTheExchangeMidnight(-60000);
+    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+    const std::string id = details(bob)[0]["H_ID"];
+    const int64_t stop = agQuote().sellPrice - 30;
+    ASSERT_EQ(setStopLoss(bob, id, stop).retcode(), 0);
+    toTheExchangeMidnight(-10000);
+    movePrice("AG", stop - 3 - agQuote().sellPrice);
+    const int64_t at = m_exchange->clock().nowMs();
+    toTheExchangeMidnight(60000);
+
+    EXPECT_TRUE(details(bob).empty());
+    const Json deal = bob.session("/trade", "tradequery", {}).records()[0];
+    ASSERT_FALSE(deal.is_null());
+    EXPECT_EQ(deal["TR_T"], "3");
+    EXPECT_EQ(deal["PR"], std::to_string(stop - 3));
+    EXPECT_EQ(deal["TI"], std::to_string(at));
+}
+
+// Nobody asks, and still the exchange closes the lot: it watches its market on its own.
+TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
+    TradeClient bob = loggedIn(kBob);
+    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+    const std::string id = details(bob)[0]["H_ID"];
+    ASSERT_EQ(setStopLoss(bob, id, agQuote().sellPrice - 20).retcode(), 0);
+    const double before = server().ledger().balance(kBob).value_or(0);
+    movePrice("AG", -25);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server().ledger().balance(kBob) == before &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(server().ledger().balance(kBob), before);
 }

@@ -139,3 +139,42 @@ TEST_F(TradeQueryTest, shouldReportNewDealsInTheHeartbeatAfterTheLastSeen) {
     EXPECT_EQ(next.json["data"][0]["TYP"], "1");
     EXPECT_EQ(std::stoll(next.json["CTM"].get<std::string>()), m_exchange->market().nowMs());
 }
+
+// A past day's reports show that day: the lots held at its end, valued at its closing market, and
+// its funds with them; a sale's deal time is when it was sold, not when its lot was bought.
+TEST_F(TradeQueryTest, shouldReportAPastDayAsItStoodAtItsEnd) {
+    const std::string dayOne = std::to_string(m_exchange->market().nowMs());
+    toTheExchangeMidnight(-1000);
+    const int64_t closing = liveQuote("AG").sellPrice;
+    toTheExchangeMidnight(60000);
+    const std::string dayTwo = std::to_string(m_exchange->market().nowMs());
+    Fields sale = {{"BUY_SELL", "2"}, {"COMMODITY_ID", "AG"}, {"QTY", "1"}, {"SETTLE_BASIS", "2"}};
+    ASSERT_EQ(m_bob->session("/trade", "order_s", sale).retcode(), 0);
+
+    Reply holds =
+        m_bob->session("/notice", "report_customerhold_query", reportPage("1", dayOne, dayOne));
+    ASSERT_EQ(ttl(holds), "25");
+    EXPECT_EQ(holds.rep()["HOLDQTY_SUM"], "25");
+    const Json row = holds.records()[0];
+    EXPECT_EQ(row["CLEAR_PRICE"], std::to_string(closing));
+    const int64_t floating = (closing - std::stoll(row["HOLD_PRICE"].get<std::string>())) * 10;
+    EXPECT_EQ(cents(row["HOLD_PL"]), floating * 100);
+    EXPECT_EQ(ttl(m_bob->session("/notice", "report_customerhold_query",
+                                 reportPage("1", dayTwo, dayTwo))),
+              "24");
+
+    Reply statement = m_bob->session("/notice", "report_customerfundsstat_query",
+                                     reportPage("1", dayOne, dayOne));
+    ASSERT_EQ(ttl(statement), "1");
+    const Json day = statement.records()[0];
+    EXPECT_EQ(cents(day["HOLD_PL"]), cents(holds.rep()["HOLDE_PL_SUM"]));
+    EXPECT_EQ(cents(day["MARGIN"]), cents(holds.rep()["HOLD_MARGIN_SUM"]));
+    EXPECT_EQ(day["STATUS"], "N");
+    EXPECT_NEAR(std::stod(day["RISK_RATE"].get<std::string>()),
+                (money(day["CAPITAL"]) + money(day["HOLD_PL"])) / money(day["MARGIN"]), 0.0001);
+
+    Reply deals =
+        m_bob->session("/notice", "report_customerorders_query", reportPage("1", dayTwo, dayTwo));
+    ASSERT_EQ(ttl(deals), "1");
+    EXPECT_EQ(deals.records()[0]["HOLD_TIME"], dayTwo);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,7 +14,10 @@
 
 // The application's defaults: a dictionary of property-list values kept in
 // Library/Preferences/vkjy.plist under the app home. Every change is written to the file at
-// once, atomically; synchronize() retries a write that failed. Absent keys read as "", 0,
+// once, atomically; synchronize() retries a write that failed. Two launches of the app share the
+// file: a write changes on disk only the keys this object set or removed since its last write
+// (read again and merged under a lock on the folder), and a read sees what the other wrote since
+// (the file is read again once it has changed). Absent keys read as "", 0,
 // false or null; numbers and decimal texts convert into each other as the platform's
 // defaults do ("10" reads as 10, "YES" as true). A file that cannot be read is kept aside
 // (DamagedFile) and the defaults start with what could still be read of it (the readable
@@ -57,10 +63,26 @@ public:
     bool synchronize();
 
 private:
+    // What identifies one version of the file: an atomic write makes a new one.
+    struct FileStamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::int64_t modified = 0;  // nanoseconds
+        off_t size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::string& path);
+
+    // With m_mutex held: the values on disk with this object's changes over them, when the
+    // file has changed since it was last read or written here (`always`: in any case).
+    void refresh(bool always = false) const;
     void store();
 
     std::string m_path;
     mutable std::mutex m_mutex;
-    PropertyList m_values = PropertyList::dictionary();
-    bool m_unsaved = false;
+    mutable PropertyList m_values = PropertyList::dictionary();
+    mutable FileStamp m_stamp;
+    // Set or removed (null) here and not yet on disk.
+    std::map<std::string, PropertyList, std::less<>> m_changes;
 };

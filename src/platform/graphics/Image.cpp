@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <map>
 
 #include "platform/foundation/Bundle.h"
@@ -87,6 +88,21 @@ Image Image::fromQImage(const QImage& pixels, double scale) {
         std::make_shared<const QImage>(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     image.m_scale = scale > 0 ? scale : 1;
     return image;
+}
+
+Image Image::drawnOver(const Image& top, const Image& bottom, double scale) {
+    const Size size = bottom.size();
+    QImage pixels(static_cast<int>(std::lround(size.width * scale)),
+                  static_cast<int>(std::lround(size.height * scale)),
+                  QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    {
+        QPainter painter(&pixels);
+        painter.scale(scale, scale);
+        bottom.draw(painter, {0, 0, size.width, size.height});
+        top.draw(painter, {0, 0, top.size().width, top.size().height});
+    }
+    return fromQImage(pixels, scale);
 }
 
 Size Image::size() const {

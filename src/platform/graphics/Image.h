@@ -35,6 +35,9 @@ public:
     // The older form: right cap = width - left - 1, bottom cap = height - top - 1.
     Image stretchable(double leftCapWidth, double topCapHeight) const;
     Image mirrored() const;
+    // A new transparent bitmap of `bottom`'s size at `scale`: `bottom` drawn at its own size,
+    // then `top` over it at the top-left corner at its own size.
+    static Image drawnOver(const Image& top, const Image& bottom, double scale);
 
     void draw(QPainter& painter, const Rect& rect) const;
     const QImage* qimage() const { return m_pixels.get(); }

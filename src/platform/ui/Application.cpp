@@ -145,6 +145,14 @@ void Application::setOpenURLHandler(std::function<bool(const std::string&)> hand
     m_openURLHandler = std::move(handler);
 }
 
+bool Application::canOpenURL(const std::string& url) const {
+    return m_canOpenURLHandler ? m_canOpenURLHandler(url) : false;
+}
+
+void Application::setCanOpenURLHandler(std::function<bool(const std::string&)> handler) {
+    m_canOpenURLHandler = std::move(handler);
+}
+
 void Application::resignActive() {
     if (m_delegate) {
         m_delegate->willResignActive(*this);

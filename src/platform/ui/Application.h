@@ -68,6 +68,10 @@ public:
     // Handed to the handler (a test, or the desktop shell); false when none is set.
     bool openURL(const std::string& url);
     void setOpenURLHandler(std::function<bool(const std::string&)> handler);
+    // Whether a URL of this kind would be opened, as its handler answers: without one (a
+    // desktop that can place no call, say) nothing can be.
+    bool canOpenURL(const std::string& url) const;
+    void setCanOpenURLHandler(std::function<bool(const std::string&)> handler);
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
     // Moving to and from the background, told to the delegate and posted.
@@ -105,5 +109,6 @@ private:
     bool m_keyboardShown = false;
     bool m_idleTimerDisabled = false;
     std::function<bool(const std::string&)> m_openURLHandler;
+    std::function<bool(const std::string&)> m_canOpenURLHandler;
     std::function<void(int)> m_terminateHandler;
 };

@@ -1,9 +1,14 @@
 #include "platform/ui/View.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/WeakLink.h"
 #include "platform/ui/Application.h"
@@ -167,6 +172,23 @@ void View::setBorderWidth(double width) {
 void View::setBorderColor(const Color& color) {
     m_borderColor = color;
     displayChanged();
+}
+
+std::string View::description() const {
+    int failed = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &failed), &std::free);
+    const Rect box = frame();
+    std::string text =
+        Text::format("<%@: %p; frame = (%g %g; %g %g)", failed == 0 && name ? name.get() : "View",
+                     static_cast<const void*>(this), box.x, box.y, box.width, box.height);
+    if (m_hidden) {
+        text += "; hidden = YES";
+    }
+    if (m_tag != 0) {
+        text += Text::format("; tag = %d", m_tag);
+    }
+    return text + ">";
 }
 
 std::vector<View*> View::subviews() const {

@@ -55,6 +55,9 @@ public:
     const Color& borderColor() const { return m_borderColor; }
     void setBorderColor(const Color& color);
 
+    // "<Label: 0x...; frame = (0 0; 320 44)>", with "; hidden = YES" and "; tag = 5" when so.
+    std::string description() const;
+
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }

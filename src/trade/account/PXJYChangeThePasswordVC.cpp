@@ -75,7 +75,7 @@ TextField* PXJYChangeThePasswordVC::addField(double top, const std::string& plac
     field->setSecureTextEntry(true);
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(Color::rgb(49, 49, 51));
-    field->setTextColor(PXTradeViewKit::fieldText());
+    field->setTextColor(PXTradeViewKit::valueGrey());
     field->setFont(Font::named("Helvetica-Bold", 14));
     field->setClearButtonMode(ClearButtonMode::WhileEditing);
     field->setDelegate(this);

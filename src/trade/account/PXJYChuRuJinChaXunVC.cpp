@@ -39,12 +39,6 @@ std::string lineText(const JYDict& record, const Line& line) {
     return line.isTime ? PXTradeQueryDay::replyTimeText(value) : value;
 }
 
-std::unique_ptr<Button> dayButton(const Rect& frame) {
-    auto button = std::make_unique<Button>(frame);
-    button->setTitleColor(PXJYFundsLook::fieldText());
-    return button;
-}
-
 }  // namespace
 
 PXJYChuRuJinChaXunVC::PXJYChuRuJinChaXunVC() {
@@ -68,10 +62,10 @@ void PXJYChuRuJinChaXunVC::viewDidLoad() {
         root.addSubview(std::make_unique<ImageView>(Rect(125, rowTop + 5, 150, 40),
                                                     PXTradeViewKit::stretchable("lashen_x.png")));
     }
-    m_startDateButton = root.addSubview(dayButton(Rect(125, top + 5, 150, 40)));
+    m_startDateButton = root.addSubview(std::make_unique<Button>(Rect(125, top + 5, 150, 40)));
     m_startDateButton->setTitle(PXTradeQueryDay::dayText(m_startDate));
     m_startDateButton->addTarget(TouchUpInside, [this](Control&) { startDateButtonAction(); });
-    m_endDateButton = root.addSubview(dayButton(Rect(125, top + 55, 150, 40)));
+    m_endDateButton = root.addSubview(std::make_unique<Button>(Rect(125, top + 55, 150, 40)));
     m_endDateButton->setTitle(PXTradeQueryDay::dayText(m_endDate));
     m_endDateButton->addTarget(TouchUpInside, [this](Control&) { endDateButtonAction(); });
 

@@ -17,8 +17,8 @@ class View;
 
 class PXJYFundsLook {
 public:
-    // Dark, for text on the white field image.
-    static Color fieldText() { return Color::white(0.15); }
+    // Typed text on the field image.
+    static Color fieldText() { return Color::white(0.8); }
     static Color labelGrey() { return Color::rgb(132, 132, 132); }
 
     static std::shared_ptr<View> rootView();

@@ -11,6 +11,7 @@
 #include "shell/VKJYNavigationBarView.h"
 #include "trade/common/PXTradeDatePanel.h"
 #include "trade/common/PXTradeMessage.h"
+#include "trade/common/PXTradePagedRecords.h"
 #include "trade/common/PXTradeQueryDay.h"
 #include "trade/common/PXTradeRefusalAlert.h"
 #include "trade/common/PXTradeReplyRelay.h"
@@ -89,7 +90,7 @@ void PXJYGongGaoViewController::buildForm() {
         std::make_unique<ImageView>(titleFrame, PXTradeViewKit::stretchable("lashen_x.png")));
     auto field = std::make_unique<TextField>(titleFrame);
     field->setDelegate(this);
-    field->setTextColor(PXTradeViewKit::fieldText());
+    field->setTextColor(Color::whiteColor());
     field->setFont(Font::named("Helvetica-Bold", 14));
     field->setPlaceholder("  不填写为查询所有公告");
     field->setPlaceholderColor(Color::grayColor());
@@ -129,13 +130,12 @@ double PXJYGongGaoViewController::addDateRow(double y, Day from, Day to) {
     root.addSubview(std::make_unique<ImageView>(Rect(100, y, 200, 40),
                                                 PXTradeViewKit::stretchable("lashen_x.png")));
     root.addSubview(
-        PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, PXTradeViewKit::fieldText()));
+        PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, Color::whiteColor()));
     root.addSubview(
-        PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, PXTradeViewKit::fieldText()));
+        PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, Color::whiteColor()));
     for (Day which : {from, to}) {
         auto button = std::make_unique<Button>(Rect(which == from ? 115 : 220, y, 80, 40));
         button->titleLabel()->setFont(Font::named("Helvetica-Bold", 14));
-        button->setTitleColor(PXTradeViewKit::fieldText());
         button->addTarget(TouchUpInside, [this, which](Control&) { openDatePanel(which); });
         m_dateButtons[which] = root.addSubview(std::move(button));
     }
@@ -411,11 +411,13 @@ void PXJYGongGaoViewController::listArrived(const PXTradeResult* data) {
         PXTradeMessage::show("记录未找到");
         return;
     }
+    std::vector<JYDict> page;
     for (size_t i = 0; i < count; ++i) {
         if (const JYDict* record = recordAt(data, i)) {
-            m_dataList.push_back(*record);
+            page.push_back(*record);
         }
     }
+    PXTradePagedRecords::appendNew(m_dataList, page, "ID");
     m_query.setStartNum(m_query.startNum() + static_cast<int>(count));
     m_listTableView->reloadData();
     addListView();

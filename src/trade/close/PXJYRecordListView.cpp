@@ -43,7 +43,7 @@ std::shared_ptr<TableViewCell> PXJYRecordListView::cellForRow(TableView& table,
         coloured ? UIColorJudgeDataColor::getLableColorWithData(Text::doubleValue(value))
                  : PXTradeViewKit::valueGrey();
     cell->contentView()->addSubview(
-        PXTradeViewKit::label({15, 0, 140, kRowHeight}, caption, 16, Color::whiteColor()));
+        PXTradeViewKit::label({15, 0, 120, kRowHeight}, caption, 16, Color::whiteColor()));
     cell->contentView()->addSubview(
         PXTradeViewKit::label({160, 0, 160, kRowHeight}, value, 16, valueColor));
     return cell;

@@ -124,6 +124,10 @@ public:
     void setCurrentCommodityCode(std::string value) { m_currentCommodityCode = std::move(value); }
     const std::string& tradeLinkType() const { return m_tradeLinkType; }
     void setTradeLinkType(std::string value) { m_tradeLinkType = std::move(value); }
+    // How many of the exchange's day ends the heartbeats have shown. The day end withdraws the
+    // open orders and clears the stops, so what was asked before one is another day's.
+    uint64_t exchangeDayEnds() const { return m_exchangeDayEnds; }
+    void exchangeDayEnded() { ++m_exchangeDayEnds; }
 
     // Holdings and account queries are numbered as they leave; on a slow line their answers can
     // come out of order, and one is stored only when no later query of its kind has been.
@@ -164,6 +168,7 @@ private:
     std::shared_ptr<PXTradeSession> m_tradeSession = std::make_shared<PXTradeSession>();
     std::string m_currentCommodityCode;
     std::string m_tradeLinkType;
+    uint64_t m_exchangeDayEnds = 0;
     PXTradeSessionLedger m_sessions;
     uint64_t m_observer = 0;
 };

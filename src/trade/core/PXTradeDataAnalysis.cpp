@@ -440,10 +440,8 @@ void PXTradeDataAnalysis::analysisChengJiaoHuiBaoPXJY(const std::string& body) {
     using R = PXTradeReplyRule;
     JYDict report = fromRules({{R::Copy, "Time", "CTM"}, {R::Copy, "GB_ID", "LID"}}, reply);
 
-    const JYDict& last = m_module.PXJYTimerManger().transactionReporting();
-    if (TradeText::has(last, "GB_ID") && TradeText::has(reply, "LID") &&
-        Text::longLongValue(TradeText::textAt(reply, "LID")) >
-            Text::longLongValue(TradeText::textAt(last, "GB_ID"))) {
+    if (TradeText::has(reply, "LID") &&
+        m_module.PXJYTimerManger().isNewAnnouncement(TradeText::textAt(reply, "LID"))) {
         report["xinGongGao"] = TradeText::textAt(reply, "LID");
     }
     applyReplyRules(

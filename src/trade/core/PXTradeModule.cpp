@@ -54,14 +54,8 @@ bool PXTradeModule::tradeLogin() const {
 void PXTradeModule::setTradeLogin(bool value) {
     // A logon always puts a new session in force; a logout ends the one in force, if any.
     const bool changed = value || m_tradeLogin;
+    // The timers run on whatever the login state: each tick tests it.
     m_tradeLogin = value;
-    if (m_timers && value) {
-        m_timers->setJYHeartTimer();
-        m_timers->setJYRefreshTimer();
-    } else if (m_timers) {
-        m_timers->stopJYHeartTimer();
-        m_timers->stopJYRefreshTimer();
-    }
     if (changed) {
         post(kLoginChangedNotification);
     }

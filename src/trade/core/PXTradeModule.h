@@ -49,8 +49,7 @@ public:
     // is on its way: a flow the user left after its logoff went out (a switch cancelled) finds
     // the old session over instead of going back to a home its late answer would empty.
     bool tradeLogin() const;
-    // A login starts the heartbeat and the price refresh, a logout stops them, wherever either
-    // happens, so no screen has to bring them back; the change is posted.
+    // The change is posted. The timers are left as they run: each tick tests the login state.
     void setTradeLogin(bool value);
     // A request of the session in force went out, or waits on the device to.
     void sessionRequestOut(const std::shared_ptr<PXTradeNetworkManger>& manager);

@@ -956,12 +956,10 @@ bool PXTradeNetworkManger::lossToldOfItsSession() const {
 
 void PXTradeNetworkManger::takeOverSession() {
     PXTradePeiZhi& peiZhi = m_module.PXJYPeiZhi();
-    // The timers' beats would ask under the new session from the old account's report, that of
-    // a session whose logoff is still on its way included; the chain's own beat starts the new
+    // The timers' beats wait while the chain runs (the session ledger says so): they would ask
+    // under the new session from the old account's report; the chain's own beat starts the new
     // session's.
-    PXTradeTimerManger& timers = m_module.PXJYTimerManger();
-    m_replaced = ReplacedLogin{peiZhi.target(), std::nullopt, timers.heartTimer() != nullptr};
-    timers.stopJYHeartTimer();
+    m_replaced = ReplacedLogin{peiZhi.target(), std::nullopt};
     // A session this logon ended (one of its own account) is not there to go back to.
     if (m_module.tradeLogin()) {
         m_replaced->account = m_module.PXJYData().snapshot();
@@ -985,13 +983,9 @@ void PXTradeNetworkManger::putBackReplacedLogin() {
     m_module.PXJYPeiZhi().setTarget(m_replaced->target);
     if (kept && m_module.tradeLogin() && !lost) {
         store.restore(*kept);
-        PXTradeTimerManger& timers = m_module.PXJYTimerManger();
-        if (m_replaced->beating) {
-            timers.setJYHeartTimer();
-        }
         // Its answers on their way when the logon replaced it are dropped (of an ended session,
         // or numbered below the failed login's queries): what they would have told is asked again.
-        timers.requeryHoldings();
+        m_module.PXJYTimerManger().requeryHoldings();
     } else {
         store.clearAllTradeData();
     }

@@ -214,12 +214,10 @@ private:
     std::string m_errorMessage;
     std::optional<PXTradeTarget> m_target;
     // What this manager's accepted logon replaced, until its login chain has run to its end:
-    // the server, the account where one was logged in and not on its way out, and whether its
-    // heartbeat timer ran.
+    // the server, and the account where one was logged in and not on its way out.
     struct ReplacedLogin {
         PXTradeTarget target;
         std::optional<PXTradeData::Snapshot> account;
-        bool beating;
     };
     std::optional<ReplacedLogin> m_replaced;
     // The login chain's own heartbeat answer, handed to the timers once the login is whole;

@@ -29,6 +29,21 @@ std::pair<int64_t, int64_t> answeredAt(const JYDict& report) {
             Text::longLongValue(TradeText::textAt(report, "END_GBID"))};
 }
 
+const int64_t kMsPerDay = 24 * 3600 * 1000;
+const int64_t kExchangeMsEastOfGmt = 8 * 3600 * 1000;
+
+// The exchange's day (UTC+8) of a heartbeat answer, counted from 1970; 0 without a clock.
+int64_t exchangeDayOf(const JYDict& report) {
+    const int64_t ms = Text::longLongValue(TradeText::textAt(report, "Time"));
+    return ms > 0 ? (ms + kExchangeMsEastOfGmt) / kMsPerDay : 0;
+}
+
+// The exchange's day end came between two answers of one session.
+bool dayEndedBetween(const JYDict& before, const JYDict& after) {
+    const int64_t day = exchangeDayOf(before);
+    return day > 0 && exchangeDayOf(after) > day;
+}
+
 }  // namespace
 
 // Hears one heartbeat's answer for the timers, knowing which beat it answers.
@@ -122,7 +137,7 @@ void PXTradeTimerManger::loginBeatAnswered(JYDict report) {
     m_holdingsBeforeCount = false;
     // The session's first heartbeat has been answered: the timer's beats ask from its report.
     m_module.PXJYPeiZhi().setShiFoGangDengLu(false);
-    m_transactionReporting = std::move(report);
+    takeReport(std::move(report), false);
     chengJiaoHuiBao();
 }
 
@@ -245,18 +260,41 @@ void PXTradeTimerManger::heartbeatAnswered(PXTradeNetworkManger& manager, const 
     if (sent.basedOn != m_beatInForce) {
         keepNewDealsOnly(report);
     }
+    const bool dayEnded = m_reportOfSession && dayEndedBetween(m_transactionReporting, report);
     // Only an answer taken is the session's first: a dropped one leaves the next beat asking
     // as the first, not from another session's report.
     m_module.PXJYPeiZhi().setShiFoGangDengLu(false);
     m_beatInForce = sent.number;
     m_reportOfSession = true;
-    m_transactionReporting = std::move(report);
-    // A deal booked between the login's holdings read and this count is in neither.
-    if (std::exchange(m_holdingsBeforeCount, false) &&
-        Text::intValue(TradeText::textAt(m_transactionReporting, "New_Trade")) != 1) {
+    takeReport(std::move(report), dayEnded);
+    // A deal booked between the login's holdings read and this count is in neither; the day end
+    // withdrew orders and listings and cleared stops without a deal. Asked once either way.
+    const bool stale = std::exchange(m_holdingsBeforeCount, false) || dayEnded;
+    if (stale && Text::intValue(TradeText::textAt(m_transactionReporting, "New_Trade")) != 1) {
         requeryHoldings();
     }
     chengJiaoHuiBao();
+}
+
+void PXTradeTimerManger::takeReport(JYDict report, bool dayEnded) {
+    if (TradeText::has(report, "GB_ID")) {
+        m_lastAnnouncements[environmentInForce()] =
+            Text::longLongValue(TradeText::textAt(report, "GB_ID"));
+    }
+    m_transactionReporting = std::move(report);
+    if (dayEnded) {
+        m_module.PXJYData().exchangeDayEnded();
+    }
+}
+
+bool PXTradeTimerManger::isNewAnnouncement(const std::string& latestId) const {
+    const auto kept = m_lastAnnouncements.find(environmentInForce());
+    return kept != m_lastAnnouncements.end() && Text::longLongValue(latestId) > kept->second;
+}
+
+std::string PXTradeTimerManger::environmentInForce() const {
+    const PXTradePeiZhi& peiZhi = m_module.PXJYPeiZhi();
+    return peiZhi.platformCODE() + "/" + peiZhi.environmentCODE();
 }
 
 // The deals come oldest first and the day's deal count grows by one for each, so the new ones

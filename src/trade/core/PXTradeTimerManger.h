@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -59,9 +60,14 @@ public:
     void dataAnalysisFinished(PXTradeNetworkManger* manager, const PXTradeResult* data) override;
 
     const JYDict& transactionReporting() const { return m_transactionReporting; }
-    void setTransactionReporting(JYDict value) { m_transactionReporting = std::move(value); }
+    // Also keeps its announcement id as the environment in force's.
+    void setTransactionReporting(JYDict value) { takeReport(std::move(value), false); }
     bool xinGongGao() const { return m_xinGongGao; }
     void setXinGongGao(bool value) { m_xinGongGao = value; }
+    // Whether a heartbeat's latest announcement id is newer than the last one taken from the
+    // exchange and environment in force. Each environment numbers its own announcements, so the
+    // first id heard from one is only kept.
+    bool isNewAnnouncement(const std::string& latestId) const;
 
     // The running timers (null when stopped); for the settings screen and tests.
     Timer* heartTimer() const { return m_heartTimer.get(); }
@@ -81,6 +87,10 @@ private:
     void heartbeatAnswered(PXTradeNetworkManger& manager, const PXTradeResult* data,
                            const BeatSent& sent);
     void keepNewDealsOnly(JYDict& report) const;
+    // Takes an answer as the report in force; dayEnded when the exchange's day turned since
+    // the report it replaces.
+    void takeReport(JYDict report, bool dayEnded);
+    std::string environmentInForce() const;
     void postIfGrown(const char* key, int64_t* last, const char* notification);
 
     PXTradeModule& m_module;
@@ -102,5 +112,7 @@ private:
     // The login read the holdings before the day's deal count in force was taken: the next
     // answer that takes one has them read again.
     bool m_holdingsBeforeCount = false;
+    // The last announcement id taken, per exchange and environment.
+    std::map<std::string, int64_t> m_lastAnnouncements;
     uint64_t m_observer = 0;
 };

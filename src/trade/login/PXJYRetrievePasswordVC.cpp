@@ -92,7 +92,7 @@ TextField* PXJYRetrievePasswordVC::addPasswordRow(View& parent, double y,
     parent.addSubview(PXJYLoginStyle::caption(Rect(15, y, 105, 40), caption, 16));
     auto field = std::make_unique<TextField>(Rect(120, y, 180, 40));
     field->setBackground(PXTradeViewKit::stretchable("lashen_x.png"));
-    field->setTextColor(PXTradeViewKit::fieldText());
+    field->setTextColor(PXTradeViewKit::valueGrey());
     field->setSecureTextEntry(true);
     field->setClearButtonMode(ClearButtonMode::WhileEditing);
     field->setDelegate(this);

@@ -35,10 +35,10 @@ std::unique_ptr<TextField> field(double y, double width, int tag) {
     return text;
 }
 
+// The field's stretched underline image, under the field's frame.
 std::unique_ptr<View> underline(double y, double width) {
-    auto line = std::make_unique<View>(Rect(kFieldX, y + 45, width, 1));
-    line->setBackgroundColor(Color::rgb(120, 120, 134));
-    return line;
+    return std::make_unique<ImageView>(Rect(kFieldX, y + 5, width, 40),
+                                       PXTradeViewKit::stretchable("lashen_x.png"));
 }
 }  // namespace
 

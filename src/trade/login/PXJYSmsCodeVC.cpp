@@ -45,7 +45,7 @@ TextField* PXJYSmsCodeVC::addKeypadRow(View& root, double y, const std::string& 
     root.addSubview(PXJYLoginStyle::caption(Rect(15, y, 65, 40), caption, 16));
     auto field = std::make_unique<TextField>(Rect(80, y, width, 40));
     field->setBackground(PXTradeViewKit::stretchable("lashen_x.png"));
-    field->setTextColor(PXTradeViewKit::fieldText());
+    field->setTextColor(PXTradeViewKit::valueGrey());
     field->setFont(PXJYLoginStyle::boldFont(16));
     field->setTag(tag);
     field->setInputView(m_keyboardView);

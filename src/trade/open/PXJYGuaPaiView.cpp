@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "trade/common/PXTradeFormat.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/core/PXTradeCommodity.h"
 #include "trade/open/PXJYTiaoJianZhaiPaiViewZYMS.h"
 #include "trade/open/PXJianCangRules.h"
@@ -29,6 +30,8 @@ PXJYGuaPaiView::PXJYGuaPaiView(const Rect& frame, CommodityCodes commodityCodes)
     auto price = std::make_unique<TextField>(Rect{105, priceTop + 10, 110, 30});
     price->setTag(kPriceTag);
     price->setFont(Font::named(kBoldFont, 16));
+    // Light, as the form's quantity, on the dark field image.
+    price->setTextColor(PXTradeViewKit::valueGrey());
     price->setKeyboardType(KeyboardType::DecimalPad);
     price->setBackground(Image::named("lashen_x.png").stretchable(5, 5));
     price->setDelegate(this);

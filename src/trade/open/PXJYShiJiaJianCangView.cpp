@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "trade/common/PXTradeFormat.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/core/PXTradeCommodity.h"
 #include "trade/open/PXJianCangRules.h"
 
@@ -36,6 +37,8 @@ PXJYShiJiaJianCangView::PXJYShiJiaJianCangView(const Rect& frame, CommodityCodes
     spread->setTag(kSpreadTag);
     spread->setText(kDefaultSpread);
     spread->setFont(Font::named(kBoldFont, 16));
+    // Light, as the form's quantity, on the dark field image.
+    spread->setTextColor(PXTradeViewKit::valueGrey());
     spread->setInputView(keypad());
     spread->setDelegate(this);
     m_zuiDaDianCha = scrollArea()->addSubview(std::move(spread));

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "trade/common/PXTradeFormat.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/open/PXJianCangRules.h"
 
 namespace {
@@ -50,6 +51,8 @@ TextField* PXJYZhiJiaJianCangView::addPriceField(const Rect& frame, int tag) {
     auto field = std::make_unique<TextField>(frame);
     field->setTag(tag);
     field->setFont(Font::named(kBoldFont, 16));
+    // Light, as the form's quantity, on the dark field image.
+    field->setTextColor(PXTradeViewKit::valueGrey());
     field->setKeyboardType(KeyboardType::DecimalPad);
     field->setBackground(Image::named("lashen_x.png").stretchable(5, 5));
     field->setDelegate(this);

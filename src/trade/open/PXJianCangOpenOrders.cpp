@@ -1,7 +1,15 @@
 #include "trade/open/PXJianCangOpenOrders.h"
 
+#include "trade/core/PXTradeData.h"
+#include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeNetworkManger.h"
 #include "trade/open/PXJianCangRules.h"
+
+namespace {
+uint64_t dayEndsKnown() {
+    return PXTradeModule::hasShared() ? PXTradeModule::shared().PXJYData().exchangeDayEnds() : 0;
+}
+}  // namespace
 
 void PXJianCangOpenOrders::began(const PXTradeNetworkManger& query) {
     m_logon.filling();
@@ -10,6 +18,7 @@ void PXJianCangOpenOrders::began(const PXTradeNetworkManger& query) {
     m_answered = false;
     m_failed = false;
     m_asked = true;
+    m_dayEnds = dayEndsKnown();
 }
 
 bool PXJianCangOpenOrders::isLatest(const PXTradeNetworkManger& reply) const {
@@ -32,16 +41,16 @@ void PXJianCangOpenOrders::failed(const PXTradeNetworkManger& reply) {
 }
 
 bool PXJianCangOpenOrders::known() const {
-    return m_answered && !askedUnderAnotherLogon();
+    return m_answered && !outdated();
 }
 
-bool PXJianCangOpenOrders::askedUnderAnotherLogon() const {
-    return m_asked && m_logon.ofAnotherLogon();
+bool PXJianCangOpenOrders::outdated() const {
+    return m_asked && (m_logon.ofAnotherLogon() || m_dayEnds != dayEndsKnown());
 }
 
 void PXJianCangOpenOrders::follow(const std::function<void()>& askAgain,
                                   const std::function<void()>& redraw) const {
-    if (askedUnderAnotherLogon()) {
+    if (outdated()) {
         askAgain();
     } else if (known()) {
         redraw();
@@ -58,7 +67,7 @@ void PXJianCangOpenOrders::show(const std::function<void()>& askAgain,
 }
 
 void PXJianCangOpenOrders::wanted(const std::function<void()>& askAgain) const {
-    if (!m_asked || m_failed || askedUnderAnotherLogon()) {
+    if (!m_asked || m_failed || outdated()) {
         askAgain();
     }
 }

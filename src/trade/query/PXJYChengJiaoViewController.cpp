@@ -1,11 +1,13 @@
 #include "trade/query/PXJYChengJiaoViewController.h"
 
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/common/PXTradeMessage.h"
+#include "trade/common/PXTradePagedRecords.h"
 #include "trade/common/PXTradeRefusalAlert.h"
 #include "trade/common/PXTradeReplyRelay.h"
 #include "trade/common/PXTradeViewKit.h"
@@ -246,9 +248,8 @@ void PXJYChengJiaoViewController::dataAnalysisFinished(PXTradeNetworkManger* man
         PXTradeMessage::show(kNoRecord);
         return;
     }
-    auto& list = m_listView->dataList();
-    list.insert(list.end(), page.begin(), page.end());
-    m_startNum = std::to_string(list.size() + 1);
+    PXTradePagedRecords::appendNew(m_listView->dataList(), page, "TR_N");
+    m_startNum = std::to_string(Text::intValue(m_startNum) + static_cast<int>(page.size()));
     m_listView->reloadDataView();
     addChaXunListView();
 }

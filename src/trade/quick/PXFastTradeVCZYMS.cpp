@@ -88,8 +88,9 @@ void PXFastTradeVCZYMS::getWeiTuoDanInfo(const std::string& code) {
 }
 
 void PXFastTradeVCZYMS::fillPanel() {
-    // Another account logged in meanwhile: the range is its open orders' and holdings'.
-    if (m_openOrders.askedUnderAnotherLogon() && isShown()) {
+    // Another account logged in, or the exchange's day ended, meanwhile: the range is of the
+    // open orders now.
+    if (m_openOrders.outdated() && isShown()) {
         getWeiTuoDanInfo(commodityCode());
     }
     const PXTradeData& store = trade().PXJYData();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -80,6 +81,45 @@ TEST(UserDefaults, shouldRemoveKeysAndWriteEachChangeAtOnce) {
     EXPECT_EQ(other.stringForKey("JYUserName"), "8000123");
     EXPECT_FALSE(other.contains("password"));
     EXPECT_FALSE(other.contains("JYUserName2"));
+}
+
+// Two launches of the app share the file: a save changes on disk only the keys it set or
+// removed, and each launch reads what the other saved.
+TEST(UserDefaults, shouldKeepTheKeysAnotherLaunchSavedWhenSavingItsOwn) {
+    TempHome home;
+    UserDefaults first;
+    UserDefaults second;
+    second.setString("soon gone", "password");
+    first.setString("activated", "tlActivateMsg");
+    first.setInteger(3, "tlSerialNum");
+    second.setString("8000123", "JYUserName");
+    second.removeObjectForKey("password");
+    UserDefaults restarted;
+    EXPECT_EQ(restarted.stringForKey("tlActivateMsg"), "activated");
+    EXPECT_EQ(restarted.integerForKey("tlSerialNum"), 3);
+    EXPECT_EQ(restarted.stringForKey("JYUserName"), "8000123");
+    EXPECT_FALSE(restarted.contains("password"));
+    EXPECT_EQ(second.stringForKey("tlActivateMsg"), "activated");
+    EXPECT_EQ(first.stringForKey("JYUserName"), "8000123");
+}
+
+TEST(UserDefaults, shouldLoseNoKeyWhenTwoLaunchesSaveAtOnce) {
+    TempHome home;
+    const auto save = [](const std::string& prefix) {
+        UserDefaults defaults;
+        for (int i = 0; i < 30; ++i) {
+            defaults.setInteger(i, prefix + std::to_string(i));
+        }
+    };
+    std::thread first(save, "first");
+    std::thread second(save, "second");
+    first.join();
+    second.join();
+    UserDefaults restarted;
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(restarted.contains("first" + std::to_string(i))) << i;
+        EXPECT_TRUE(restarted.contains("second" + std::to_string(i))) << i;
+    }
 }
 
 TEST(UserDefaults, shouldOpenTheDefaultsOfTheCurrentHome) {

@@ -92,6 +92,8 @@ TEST_F(GongGaoTest, shouldPageThroughTheAnnouncementsAndShowOneWithoutRunningIts
     ScopedEnvironment zone("TZ", "<-05>5");
     const std::string today = PXTradeQueryDay::dayText(PXTradeQueryDay::today());
     EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedFrom)->currentTitle(), today);
+    EXPECT_EQ(screen->titleTextField()->textColor(), Color::whiteColor());
+    EXPECT_EQ(static_cast<Label*>(driver.viewWithText("从"))->textColor(), Color::whiteColor());
     snapshot("announcement-form");
     stepBack(PXJYGongGaoViewController::kPublishedFrom, 2);
     snapshot("announcement-date-panel");

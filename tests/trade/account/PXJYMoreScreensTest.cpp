@@ -159,6 +159,14 @@ TEST_F(MoreScreensTest, shouldStoreSettingsAndApplyTheRefreshIntervalAndIdleTime
     EXPECT_EQ(screen->valueButton(3)->currentTitle(), "10分钟");
     EXPECT_EQ(screen->valueButton(4)->currentTitle(), "是");
     EXPECT_EQ(screen->valueButton(5)->currentTitle(), "否");
+    // The row titles are drawn whole at their size, the longest too.
+    auto* title = dynamic_cast<Label*>(driver.viewWithText("速摘速转下单提示:"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->frame().width, 300);
+    EXPECT_FALSE(title->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(title->font().size(), 16);
+    EXPECT_EQ(title->font().name(), "Helvetica-Bold");
+    EXPECT_EQ(screen->valueButton(1)->currentTitleColor(), Color::whiteColor());
     snapshot("settings");
 
     // Row 1's list, then row 3's takes its place; a second tap closes it.

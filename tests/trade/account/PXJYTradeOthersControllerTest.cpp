@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "shell/VKJYNavigationBarView.h"
 #include "trade/account/PXJYChangeLinkVC.h"
+#include "platform/ui/TextField.h"
 #include "trade/account/PXJYChangeThePasswordVC.h"
 #include "trade/account/PXJYCurrentStatusVC.h"
 #include "trade/account/PXJYSetUpVC.h"
@@ -53,6 +54,12 @@ TEST_F(MoreMenuTest, shouldOpenEachEntryAndComeBackToTheMenu) {
     driver.settle();
     EXPECT_EQ(panel->frame().x, 0);
     EXPECT_FALSE(driver.tapText("    设置")) << "the panel covers the rows";
+    // Typed text in grey 0.8 on the dark field image.
+    for (TextField* field : driver.viewsOfClass<TextField>()) {
+        if (field->superview() == panel) {
+            EXPECT_EQ(field->textColor(), Color::white(0.8));
+        }
+    }
     snapshot("password-panel");
     ASSERT_TRUE(driver.tap(driver.viewsOfClass<VKJYNavigationBarView>().back()->backButton()));
     driver.settle();

@@ -31,6 +31,11 @@ TEST(PXJYRecordListView, onlyTheClassesColouredRowTakesTheColourOfItsSign) {
         EXPECT_EQ(valueColour(list, 6), colour) << value;
         EXPECT_EQ(valueColour(list, 5), PXTradeViewKit::valueGrey()) << value;
     }
+    // The caption and the value side by side.
+    const auto cell = list.cellForRow(*list.listView(), IndexPath{0, 0});
+    const auto views = cell->contentView()->subviews();
+    EXPECT_EQ(views.at(0)->frame(), Rect(15, 0, 120, 50));
+    EXPECT_EQ(views.at(1)->frame(), Rect(160, 0, 160, 50));
 }
 
 TEST(PXJYRecordListView, anOrderListColoursNothingAndAnEmptyListHasNoRows) {

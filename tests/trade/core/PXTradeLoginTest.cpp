@@ -54,6 +54,8 @@ class PXTradeLoginTest : public TradeCoreTest {
 protected:
     PXTradeLoginTest() {
         setDefault("JYUserName", kAccount);
+        // As at start-up: the timers run whatever the login state, each tick testing it.
+        module().PXJYTimerManger().setTimerManger();
         m_server.replyWith("logon",
                            [](const CapturedRequest& request) { return logonReply(request); });
         m_server.reply("commodity_query",

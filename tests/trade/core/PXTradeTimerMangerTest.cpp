@@ -87,6 +87,19 @@ TEST_F(PXTradeTimerMangerTest, shouldDoNothingOnTicksWhileLoggedOut) {
     EXPECT_TRUE(m_host.tabActions.empty());
 }
 
+// The timers run for the whole process: a login or a logout neither starts nor stops them.
+TEST_F(PXTradeTimerMangerTest, shouldKeepTheTimersRunningThroughALoginAndALogout) {
+    timers().setTimerManger();
+    Timer* heart = timers().heartTimer();
+    Timer* refresh = timers().JY_Timer();
+    ASSERT_TRUE(heart && refresh);
+    for (const bool login : {true, false}) {
+        module().setTradeLogin(login);
+        EXPECT_EQ(timers().heartTimer(), heart) << login;
+        EXPECT_EQ(timers().JY_Timer(), refresh) << login;
+    }
+}
+
 TEST_F(PXTradeTimerMangerTest, shouldBeatEveryTwoSecondsFromTheRunLoopWhileLoggedIn) {
     logIn();
     heartbeatReplies({"{\"ret\":0,\"CTM\":1}"});
@@ -142,6 +155,57 @@ TEST_F(PXTradeTimerMangerTest, shouldAnnounceDealsAndANewAnnouncementAndRequery)
                !m_server.named("holding_detail_query").empty() &&
                !m_server.named("firm_info").empty();
     }));
+}
+
+// The exchange's day end (its midnight, UTC+8) withdraws orders and clears stops without a deal:
+// the first answer of the new day has the holdings, tickets and funds asked again, once. UTC's
+// midnight is no day end.
+TEST_F(PXTradeTimerMangerTest, shouldAskAgainOnceForWhatTheExchangesDayEndChanged) {
+    logInWithoutTicks();
+    const auto answerAt = [](const char* ms) {
+        return std::string("{\"ret\":0,\"CTM\":\"") + ms + "\"}";
+    };
+    // 12-13 23:59:59 and 12-14 00:00:01 UTC, then 12-14 15:59:59 and 16:00:01 UTC.
+    heartbeatReplies({answerAt("1797206399000"), answerAt("1797206401000"),
+                      answerAt("1797263999000"), answerAt("1797264001000"),
+                      answerAt("1797264003000")});
+    const auto asked = [&] {
+        return std::vector<size_t>{m_server.named("holding_query").size(),
+                                   m_server.named("holding_detail_query").size(),
+                                   m_server.named("firm_info").size()};
+    };
+    for (int i = 0; i < 3; ++i) {
+        beat();
+    }
+    EXPECT_FALSE(runFor(0.5, [&] { return asked() != std::vector<size_t>{0, 0, 0}; }));
+    EXPECT_EQ(module().PXJYData().exchangeDayEnds(), 0u);
+    beat();
+    EXPECT_EQ(module().PXJYData().exchangeDayEnds(), 1u);
+    ASSERT_TRUE(runUntil([&] { return asked() == std::vector<size_t>{1, 1, 1}; }));
+    beat();
+    EXPECT_FALSE(runFor(0.5, [&] { return asked() != std::vector<size_t>{1, 1, 1}; }));
+}
+
+// Each environment numbers its own announcements: the id kept is the environment's own, and the
+// first one heard from an environment is only kept.
+TEST_F(PXTradeTimerMangerTest, shouldKeepTheLastAnnouncementOfEachEnvironment) {
+    logInWithoutTicks();
+    m_host.setLines("01", "2", "1", {{"T1", "trade line", m_server.url("/trade")}});
+    const std::vector<std::pair<const char*, const char*>> beats = {
+        {"1", "5"}, {"1", "6"}, {"2", "30"}, {"1", "6"}, {"2", "31"}, {"1", "7"}};
+    std::vector<std::string> replies;
+    for (const auto& [environment, id] : beats) {
+        replies.push_back(std::string("{\"ret\":0,\"LID\":\"") + id + "\"}");
+    }
+    heartbeatReplies(replies);
+    std::vector<bool> announced;
+    for (const auto& [environment, id] : beats) {
+        module().PXJYPeiZhi().setEnvironmentCODE(environment);
+        const int before = m_log.count("xinGongGao");
+        beat();
+        announced.push_back(m_log.count("xinGongGao") > before);
+    }
+    EXPECT_EQ(announced, (std::vector<bool>{false, true, false, false, true, true}));
 }
 
 // On a slow line the next beat leaves before the answer and asks from the same last deal: both

@@ -86,6 +86,8 @@ TEST_F(PXJYSmsCodeScreensTest, shouldOpenAnAccountWhoseNumberThenLogsIn) {
     EXPECT_EQ(screen->NavTitle()->text(), "实盘开户");
     EXPECT_EQ(screen->advertising()->text(),
               "免费开通实盘,立即赠送十万模拟资金,零风险把握财富人生。");
+    // Light text on the dark field image.
+    EXPECT_EQ(screen->phoneNumberTextField()->textColor(), Color::rgb(204, 204, 204));
     snapshot("open-account");
     typeOnKeypad(screen->phoneNumberTextField(), kNewPhone);
     requestCode(screen);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TradeLoginScreenTest.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "shell/VKJYNavigationBarView.h"
@@ -160,6 +162,11 @@ TEST_F(PXJYSwitchingAccountTest, shouldSwitchToTheSecondSavedAccountAndBackFromT
         EXPECT_EQ(screen->userNameTextField()->text(),
                   PXJYLoginForm::stringByReplacingOccurrencesOfSpace(account));
         if (section == 1) {
+            // The field's image lies under it, as on every form.
+            const Rect field = screen->passwordTextField()->frame();
+            const auto images = driver.viewsOfClass<ImageView>();
+            EXPECT_TRUE(std::any_of(images.begin(), images.end(),
+                                    [&](const View* image) { return image->frame() == field; }));
             snapshot("switch-screen");
         }
         const int logoffs = countOf("logoff");

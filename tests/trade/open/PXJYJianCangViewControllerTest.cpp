@@ -170,7 +170,7 @@ TEST_F(QuoteModeOpening, conditionalOrderIsCheckedAgainstTheBandsBeforeItGoesOut
     // Unticked, the stop-loss field waits on its frame.
     const Rect lossField = driver.visibleRect(form.zhiS());
     EXPECT_FALSE(driver.isVisible(form.zhiS()));
-    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), Color::whiteColor());
+    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), Color::rgb(24, 24, 31));
     snapshot("conditional-unticked");
     ASSERT_TRUE(driver.tap(form.zhiSunbutton()));
     ASSERT_TRUE(driver.tap(form.zhiYingButton()));

@@ -10,6 +10,7 @@
 #include "trade/core/PXTradeCommodity.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
+#include "trade/core/TradeText.h"
 #include "trade/query/PXJYChaXunViewController.h"
 #include "trade/query/PXJYChengJiaoDetailView.h"
 #include "trade/query/PXJYChengJiaoListView.h"
@@ -101,6 +102,29 @@ TEST_F(DealQueryTest, shouldPageByTenUntilAnEmptyPage) {
     expected.push_back(std::to_string(all + 1));
     EXPECT_EQ(sentValues("tradequery", "STARTNUM"), expected);
     EXPECT_EQ(screen->startNum(), std::to_string(all + 1));
+}
+
+// The exchange lists deals newest first and pages by row: a deal booked after the first page
+// shifts the older rows, and the next page starts with the last one shown. Listed once.
+TEST_F(DealQueryTest, shouldListADealOnceWhenANewDealShiftsTheNextPage) {
+    const std::string code = quoteModeCommodity();
+    makeDeals(code, 15);
+    auto* screen = openDeals();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(query(*screen));
+    ASSERT_EQ(screen->listView()->dataList().size(), 10u);
+    makeDeals(code, 1);
+    pullUp(*screen);
+    std::set<std::string> numbers;
+    for (const JYDict& deal : screen->listView()->dataList()) {
+        numbers.insert(TradeText::textAt(deal, "TR_N"));
+    }
+    EXPECT_EQ(numbers.size(), screen->listView()->dataList().size());
+    // Every row the exchange sent is listed but the one it sent again; the next page starts
+    // after the rows sent.
+    const size_t sent = static_cast<size_t>(std::stoi(screen->startNum())) - 1;
+    EXPECT_GT(sent, 10u);
+    EXPECT_EQ(screen->listView()->dataList().size(), sent - 1);
 }
 
 TEST_F(DealQueryTest, shouldSendWhatTheFilterButtonsShow) {

@@ -13,6 +13,7 @@
 #include "quote/VKJYHangQingDataClass.h"
 #include "shell/VKJYCommonViewUtil.h"
 #include "shell/VKJYNavigationBarView.h"
+#include "sim/core/SimClock.h"
 #include "sim/trade/SimTradeServer.h"
 #include "support/session/OnBothScreens.h"
 #include "support/session/SimQuoteLookup.h"
@@ -289,6 +290,25 @@ TEST_F(HoldingQueryTest, shouldWithdrawAStopLossOnceAndShowItGone) {
     ASSERT_TRUE(chooseTicket(*screen, number));
     EXPECT_EQ(screen->showListView()->dataArray().at(8), "--");
     EXPECT_FALSE(screen->CXZhiSunDan()->isEnabled());
+}
+
+// The exchange's midnight (UTC+8) clears the day's stops: the detail panel left open shows them
+// gone within a heartbeat, with nothing tapped.
+TEST_F(HoldingQueryTest, shouldShowTheStopsTheExchangesDayEndClearedOnAnOpenPanel) {
+    constexpr int64_t kDay = 86400000;
+    const std::string number = ticketOf(kCode, "1");
+    setStopLoss(number);
+    auto* screen = openDetails();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(chooseTicket(*screen, number));
+    ASSERT_TRUE(screen->CXZhiSunDan()->isEnabled());
+    tradeModule().PXJYTimerManger().setJYHeartTimer();
+    tradeServer().ledger().setIdleLimitMs(2 * kDay);
+    const int64_t now = sim.clock().nowMs();
+    sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
+                        now);
+    EXPECT_TRUE(driver.runUntil([&] { return !screen->CXZhiSunDan()->isEnabled(); }, 10));
+    EXPECT_EQ(screen->showListView()->dataArray().at(8), "--");
 }
 
 TEST_F(HoldingQueryTest, shouldKeepTheStopShownWhenTheWithdrawalIsRefused) {

@@ -22,7 +22,7 @@ void QueryScreenTest::SetUp() {
     registerPXTradeQueryScreens();
     ASSERT_TRUE(launchShell());
     ASSERT_TRUE(logIn());
-    // Stopped once the login has started it, and any beat in flight answered below: a late one
+    // Stopped once logged in, and any beat in flight answered below: a late one
     // that reports a test's deals would refresh the holdings behind the screen's back.
     tradeModule().PXJYTimerManger().stopJYHeartTimer();
     // The trade home refreshes the account when it first appears; that refresh is answered

@@ -210,10 +210,11 @@ TEST_F(ReportTest, shouldAskEachKindForTheDaysOfTheRangeAndShowItsTotals) {
         const char* totalTitle;
         const char* total;
     };
-    // The second and third days: one lot sold back, three deals, today's four holding tickets
-    // of a lot each, the flows of those days, and two days of funds status.
+    // The second and third days: one lot sold back, three deals, the three holding tickets the
+    // second day ended with and today's four, of a lot each, the flows of those days, and two
+    // days of funds status.
     const Case cases[] = {
-        {0, 1, "转让量:", "1"},  {1, 3, "成交量:", "3"},    {2, 4, "持牌量:", "4"},
+        {0, 1, "转让量:", "1"},  {1, 3, "成交量:", "3"},    {2, 7, "持牌量:", "7"},
         {3, 4, "变动金额:", ""}, {4, 2, "出入金:", "0.00"},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "shell/VKJYTabRootFactory.h"
+#include "sim/core/SimClock.h"
 #include "sim/trade/SimTradeLedger.h"
 #include "sim/trade/SimTradeServer.h"
 #include "support/quickpanel/FieldKeys.h"
@@ -727,6 +728,47 @@ TEST_F(QuickTradePanelTest, orderBookDelistsAtTheTypedPriceThenListsTheHoldingFo
     // The idle logout closes it.
     tradeModule().post("cancellationNotification");
     EXPECT_TRUE(driver.runUntil([&] { return chart->tradeVC() == nullptr; }));
+}
+
+// The exchange's midnight (UTC+8) withdraws the transfer listing nobody took and frees its lots:
+// within a heartbeat the panel on show offers them again, and its delisting range no longer
+// counts the listing.
+TEST_F(QuickTradePanelTest, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) {
+    constexpr int64_t kDay = 86400000;
+    ASSERT_TRUE(launchAndLogIn());
+    ASSERT_TRUE(holdOrderBookLots("zn", "2150", 2));
+    tradeModule().setDefaultString("prompt", "2");
+    ASSERT_NE(openChart("锌"), nullptr);
+    auto* panel = openPanel<PXFastTradeVCZYMS>(chart->buyButton());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.runUntil([&] {
+        return PXFastTradeRules::holdingsOf(store().chiCangHuiZongXinXi(), "zn").buy != nullptr;
+    }));
+    ASSERT_TRUE(driver.tap(panel->more()));
+    ASSERT_TRUE(driver.runUntil([&] { return panel->XiaDanType() == 2 && panel->isShown(); }));
+    typePrice(*panel, {"2", "1", "5", "0"});
+    typeQuantity(*panel, "2");
+    ASSERT_TRUE(sendAndAwait(*panel, "order_list"));
+    ASSERT_TRUE(driver.tapAlertButton("确定"));
+    ASSERT_TRUE(driver.runUntil([&] { return panel->fanWei()->text() == "(数量范围:0-0)"; }, 10));
+
+    tradeServer().ledger().setIdleLimitMs(2 * kDay);
+    const int64_t now = sim.clock().nowMs();
+    sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
+                        now);
+    EXPECT_TRUE(driver.runUntil([&] { return panel->fanWei()->text() == "(数量范围:1-2)"; }, 10));
+    // The open orders, asked again for the new day, under the busy overlay.
+    ASSERT_TRUE(driver.runUntil([&] { return VKJYCommonViewUtil::activityCount() == 0; }));
+    ASSERT_TRUE(driver.tap(panel->more()));
+    const auto& zn = *store().shangPinXinXi().at("zn");
+    EXPECT_TRUE(driver.runUntil(
+        [&] {
+            return panel->fanWei()->text() ==
+                   "(摘牌范围:" + zn.DBZuiXiaoKeWeiTuoLiang + "-" +
+                       std::to_string(Text::intValue(zn.ZuiDaChiCangLiang) - 2) + ")";
+        },
+        10))
+        << panel->fanWei()->text();
 }
 
 // Open orders that failed to come leave the delisting range unknown, never taken as none: the
