@@ -1,6 +1,7 @@
 #include "support/SimExchangeFixture.h"
 
 #include "platform/foundation/HttpClient.h"
+#include "support/RequestsEndWithTheirCase.h"
 
 void SimExchangeFixture::SetUp() {
     m_sim = std::make_unique<SimExchange>(SimExchange::testOptions());
@@ -9,6 +10,7 @@ void SimExchangeFixture::SetUp() {
 
 void SimExchangeFixture::TearDown() {
     if (m_sim) {
+        RequestsEndWithTheirCase::awaitRequests();
         // Else each line's stop waits for a connection the client opened and never used.
         HttpClient::closeIdleConnections();
         m_sim->stop();

@@ -6,8 +6,11 @@
 TestClock::TestClock(double scale, Watch watch)
     : m_before(Timer::timeScale()), m_pacedBefore(Timer::isPaced()) {
     Timer::setTimeScale(scale, true);
+    // An earlier case's looks must not bound this one's time.
     if (watch == Watch::FromStart) {
         PacedTime::look();
+    } else {
+        PacedTime::forgetLooks();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "support/FreshHomePerTest.h"
 #include "support/FreshQuoteStatePerTest.h"
+#include "support/RequestsEndWithTheirCase.h"
 
 namespace {
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshQuoteStatePerTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RequestsEndWithTheirCase);
     return RUN_ALL_TESTS();
 }

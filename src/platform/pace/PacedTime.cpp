@@ -294,6 +294,14 @@ void PacedTime::look() {
     });
 }
 
+void PacedTime::forgetLooks() {
+    withState([](State& state, int64_t now) {
+        state.mark(now);
+        state.lookNs = 0;
+        return 0;
+    });
+}
+
 PacedTime::Travel::Travel() {
     count(1, 0);
 }

@@ -46,6 +46,9 @@ public:
     // The observer looks: time may run for the grace that follows. Its main thread, while it
     // waits in its run loop.
     static void look();
+    // No observer has looked: time runs while nothing travels, until the next look. For a clock
+    // whose observer watches only from its first wait, whatever an earlier one did.
+    static void forgetLooks();
 
     // A path another process opens (join) to share this process's paced time; "" when time is
     // not paced.

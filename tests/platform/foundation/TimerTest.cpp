@@ -316,6 +316,16 @@ TEST(Timer, shouldLetASetUpWatchedFromTheClocksStartSeeNoMoreTimeThanALooksGrace
     EXPECT_LE(Timer::now() - start, 4 * PacedTime::kLookGraceSeconds + 0.001);
 }
 
+// A case whose main thread waits off the loop runs in one process after a case that watched: the
+// earlier look does not keep its time from running.
+TEST(Timer, shouldLetTimeRunForAClockWatchedFromItsFirstWaitAfterAnotherLooked) {
+    { TestClock watched(4, TestClock::Watch::FromStart); }
+    TestClock clock(4);
+    const double start = Timer::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GE(Timer::now() - start, 1);
+}
+
 // A busy machine stalls the loop past the span's end: a timer due within the span has fired when
 // the span returns, and one dated after it has not, as on an idle machine.
 TEST(Timer, shouldFireJustWhatFellDueWithinASpanThatAStallOutlasted) {

@@ -13,6 +13,7 @@
 #include "shell/VKJYFastTradeViewControllerFactory.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "shell/VKJYTabRootFactory.h"
+#include "support/RequestsEndWithTheirCase.h"
 #include "trade/common/PXTradeScreenFactory.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ ShellTest::~ShellTest() {
     app.setDelegate(nullptr);
     delegate.reset();
     driver.settle();
+    // The quote managers live until answered, whoever asked.
+    RequestsEndWithTheirCase::awaitRequests();
     // Else each line's stop waits for a connection the client opened and never used.
     HttpClient::closeIdleConnections();
     sim.stop();

@@ -1,0 +1,23 @@
+#include "support/RequestsEndWithTheirCase.h"
+
+#include "platform/foundation/HttpClient.h"
+#include "platform/foundation/RunLoop.h"
+
+bool RequestsEndWithTheirCase::awaitRequests(double seconds) {
+    if (HttpClient::exchangesInFlight() == 0) {
+        return true;
+    }
+    return RunLoop::runUntil([] { return HttpClient::exchangesInFlight() == 0; }, seconds);
+}
+
+void RequestsEndWithTheirCase::OnTestStart(const testing::TestInfo&) {
+    m_atStart = HttpClient::exchangesInFlight();
+}
+
+void RequestsEndWithTheirCase::OnTestEnd(const testing::TestInfo&) {
+    const std::size_t left = HttpClient::exchangesInFlight();
+    if (left > m_atStart) {
+        ADD_FAILURE() << left - m_atStart
+                      << " request(s) still on their way after the case and its fixture ended";
+    }
+}
