@@ -219,6 +219,9 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     index = std::min(index, m_subviews.size());
     view->m_superview = this;
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), view);
+    if (view->m_needsLayout || view->m_subviewsNeedLayout) {
+        markSubviewsNeedLayoutUpwards();
+    }
     view->didMoveToSuperview();
     didAddSubview(view.get());
     if (view->window() != oldWindow) {
@@ -331,7 +334,18 @@ void View::notifyMovedToWindow() {
 
 void View::setNeedsLayout() {
     m_needsLayout = true;
+    if (m_superview) {
+        m_superview->markSubviewsNeedLayoutUpwards();
+    }
     displayChanged();
+}
+
+// All the way up, whatever a view on the way says: a pass clears its own mark before it walks
+// its subviews, and one of them may be marked again meanwhile.
+void View::markSubviewsNeedLayoutUpwards() {
+    for (View* v = this; v; v = v->m_superview) {
+        v->m_subviewsNeedLayout = true;
+    }
 }
 
 void View::layoutIfNeeded() {
@@ -339,6 +353,10 @@ void View::layoutIfNeeded() {
         m_needsLayout = false;
         layoutSubviews();
     }
+    if (!m_subviewsNeedLayout) {
+        return;
+    }
+    m_subviewsNeedLayout = false;
     // Copy: layout may add or remove subviews.
     std::vector<std::shared_ptr<View>> children = m_subviews;
     for (const auto& child : children) {

@@ -183,6 +183,7 @@ protected:
 private:
     struct Animation;
     void captureForAnimation();
+    void markSubviewsNeedLayoutUpwards();
     void notifyMovedToWindow();
     AffineTransform toSuperview() const;
 
@@ -204,6 +205,8 @@ private:
     bool m_userInteractionEnabled = true;
     bool m_multipleTouchEnabled = false;
     bool m_needsLayout = true;
+    // Some view below needs layout: a pass skips the branches where none does.
+    bool m_subviewsNeedLayout = false;
     bool m_ownLayer = false;
     bool m_keepsDrawing = false;
     bool m_needsDisplay = true;
