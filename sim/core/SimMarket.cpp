@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <iterator>
 #include <ranges>
 
@@ -49,6 +52,25 @@ int64_t reverted(int64_t price, int64_t base, double strength, double move) {
         static_cast<double>(price) + move + strength * static_cast<double>(base - price);
     return std::max<int64_t>(std::llround(next), std::max<int64_t>(1, base / 4));
 }
+
+// What a seed makes is the same for every simulator that starts alike, and a test process starts
+// hundreds of them: it is made once and copied. A few simulators' worth is kept (some 25 MB each).
+constexpr size_t kHistoriesKept = 128;
+
+void withSeededHistory(const HistoryKey& key, const std::function<SeededHistory()>& make,
+                       const std::function<void(const SeededHistory&)>& use) {
+    static std::mutex mutex;
+    static std::map<HistoryKey, SeededHistory> made;
+    std::lock_guard lock(mutex);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        if (made.size() >= kHistoriesKept) {
+            made.clear();
+        }
+        found = made.emplace(key, make()).first;
+    }
+    use(found->second);
+}
 }  // namespace
 
 SimMarket::SimMarket(const SimCatalogue& catalogue, uint64_t seed, const SimClock& clock,
@@ -76,11 +98,35 @@ SimMarket::SimMarket(const SimCatalogue& catalogue, uint64_t seed, const SimCloc
 
 void SimMarket::seedHistory(Instrument& item, int64_t windowStart, int64_t liveStart) {
     const SimCommodity& def = *item.def;
-    SimRandom& random = item.random;
+    const HistoryKey key{item.random.state(), def.basePrice, def.minuteSigma, def.breakFromMinute,
+                         def.breakToMinute,   windowStart,   liveStart,       m_utcOffsetMinutes};
+    withSeededHistory(
+        key, [&] { return makeHistory(item, windowStart, liveStart); },
+        [&item](const SeededHistory& history) {
+            item.days = history.days;
+            // A day of live minutes on top, so that trading does not move them all again.
+            item.minutes.reserve(history.minutes.size() + kDayMs / kMinuteMs);
+            item.minutes.assign(history.minutes.begin(), history.minutes.end());
+            item.price = history.price;
+            item.random = history.random;
+        });
+    if (!resting(def, liveStart)) {
+        item.minutes.push_back({liveStart, item.price, item.price, item.price, item.price, 0, 0});
+    }
+    renewBook(item);
+}
+
+SeededHistory SimMarket::makeHistory(const Instrument& item, int64_t windowStart,
+                                     int64_t liveStart) const {
+    const SimCommodity& def = *item.def;
+    SeededHistory made;
+    made.random = item.random;
+    SimRandom& random = made.random;
     const double daySigma = def.minuteSigma * 12.0;
     int64_t price = def.basePrice;
+    made.days.reserve(kHistoryDays);
     for (int day = kHistoryDays; day > 0; --day) {
-        SimBar bar;
+        SimBar bar{};
         bar.date = windowStart - day * kDayMs;
         bar.open = price;
         bar.close = reverted(price, def.basePrice, 0.02, random.gauss(daySigma));
@@ -90,14 +136,15 @@ void SimMarket::seedHistory(Instrument& item, int64_t windowStart, int64_t liveS
                                            std::llabs(std::llround(random.gauss(daySigma / 2))));
         bar.volume = random.between(1000, 50000);
         bar.amount = (bar.open + bar.close) / 2 * bar.volume;
-        item.days.push_back(bar);
+        made.days.push_back(bar);
         price = bar.close;
     }
+    made.minutes.reserve(static_cast<size_t>((liveStart - windowStart) / kMinuteMs));
     for (int64_t minute = windowStart; minute < liveStart; minute += kMinuteMs) {
         if (resting(def, minute)) {
             continue;
         }
-        SimBar bar;
+        SimBar bar{};
         bar.date = minute;
         bar.open = price;
         bar.close = reverted(price, def.basePrice, 0.001, random.gauss(def.minuteSigma));
@@ -106,14 +153,11 @@ void SimMarket::seedHistory(Instrument& item, int64_t windowStart, int64_t liveS
             1, std::min(bar.open, bar.close) - random.between(0, def.minuteSigma));
         bar.volume = random.between(10, 600);
         bar.amount = (bar.open + bar.close) / 2 * bar.volume;
-        item.minutes.push_back(bar);
+        made.minutes.push_back(bar);
         price = bar.close;
     }
-    item.price = price;
-    if (!resting(def, liveStart)) {
-        item.minutes.push_back({liveStart, price, price, price, price, 0, 0});
-    }
-    renewBook(item);
+    made.price = price;
+    return made;
 }
 
 void SimMarket::catchUp() {

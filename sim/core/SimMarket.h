@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,15 +20,28 @@
 #include "sim/core/SimClock.h"
 #include "sim/core/SimRandom.h"
 
+// Plain data without member initialisers (write SimBar{} for a zero bar): a simulator copies ten
+// thousand bars an instrument as one block.
 struct SimBar {
-    int64_t date = 0;  // start of the bar
-    int64_t open = 0;
-    int64_t close = 0;
-    int64_t high = 0;
-    int64_t low = 0;
-    int64_t volume = 0;
-    int64_t amount = 0;  // sum of price times volume, for the average price
+    int64_t date;  // start of the bar
+    int64_t open;
+    int64_t close;
+    int64_t high;
+    int64_t low;
+    int64_t volume;
+    int64_t amount;  // sum of price times volume, for the average price
 };
+
+// The history a seed makes for an instrument before live trading, and the draws it leaves.
+struct SeededHistory {
+    std::vector<SimBar> days;
+    std::vector<SimBar> minutes;
+    int64_t price = 0;
+    SimRandom random{0};
+};
+// What the history depends on: the seed's state, the commodity's price, move and break, the
+// window and the exchange's zone.
+using HistoryKey = std::tuple<uint64_t, int64_t, int, int, int, int64_t, int64_t, int>;
 
 struct SimTick {
     int32_t index = 0;
@@ -149,6 +163,7 @@ private:
     // Counts a book renewal and passes over its draws, as renewBook would leave them.
     void passBook(Instrument& item);
     void seedHistory(Instrument& item, int64_t windowStart, int64_t liveStart);
+    SeededHistory makeHistory(const Instrument& item, int64_t windowStart, int64_t liveStart) const;
     std::vector<SimBar> dayBars(const Instrument& item) const;
     SimQuote quoteOf(const Instrument& item) const;
 

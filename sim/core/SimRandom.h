@@ -30,6 +30,7 @@ public:
 
     // As if next() had been called `draws` times: each call only steps the state by kStep.
     void skip(uint64_t draws) { m_state += draws * kStep; }
+    uint64_t state() const { return m_state; }
 
 private:
     static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
