@@ -68,6 +68,9 @@ bool MarketTest::listShows() const {
     if (table->numberOfSections() < 2 || table->numberOfRows(1) == 0) {
         return false;
     }
+    if (auto* shown = dynamic_cast<VKJYCommodityCell*>(table->cellForRow({1, 0}))) {
+        return shown->commodityPriceLabel()->text() != "--";
+    }
     const Point offset = table->contentOffset();
     table->scrollToRow({1, 0}, TableViewScrollPosition::Middle, false);
     auto* cell = dynamic_cast<VKJYCommodityCell*>(table->cellForRow({1, 0}));
