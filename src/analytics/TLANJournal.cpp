@@ -11,6 +11,7 @@
 #include <set>
 
 #include "analytics/TLANFiles.h"
+#include "analytics/TLANOwnerMark.h"
 #include "analytics/TLANUtil.h"
 #include "analytics/TallyLog.h"
 #include "platform/foundation/AtomicFile.h"
@@ -205,7 +206,8 @@ void forgetJournalFile(const std::string& path) {
 struct JournalFolder {
     std::mutex mutex;
     std::string path;
-    FolderLock lock;
+    std::vector<FolderLock> locks;  // the parent's first
+    TLANOwnerMark mark;
     bool owned = false;
     std::string guestJournal;
     int guestFd = -1;
@@ -242,17 +244,38 @@ void openGuestJournal(JournalFolder& state) {
     state.guestFd = fd;
 }
 
-// The lock is on the folder itself, held until the library lets it go or the process ends,
-// however it ends: no file removed from the folder lets a second process own it too. A folder
-// that keeps no locks (a network home) is owned by each launch, as by a single one: as guests,
-// none would ever upload and their journals would pile up.
+std::string legacyLockFile(const std::string& caches) {
+    return Paths::join(caches, Text::format(".%@_tally.lock", TLANUtil::appPackageNameString()));
+}
+
+// The lock is on the caches folder's parent, held until the library lets it go or the process
+// ends, however it ends: no file removed from the caches folder, nor the folder replaced, lets a
+// second process own it too. Earlier builds locked the folder itself, and before that a file in
+// it: while one holds either, it owns the folder; an owner holds them too (the file only if one
+// is left), so an earlier build launched later is the guest. Where no lock can be taken (a
+// network home), an owner mark beside the folder stands in for the locks.
 bool takeLocked(JournalFolder& state, const std::string& caches) {
-    state.lock.release();
+    state.locks.clear();
+    state.mark.release();
     state.path = caches;
-    state.lock = FolderLock(caches, false);
-    state.owned = state.lock.state() != FolderLock::State::HeldElsewhere;
-    if (state.owned && !state.lock.held()) {
-        tallyLog("The caches folder cannot be locked; a second launch may share its files.");
+    state.owned = false;
+    const std::filesystem::path library = std::filesystem::path(caches).parent_path();
+    for (const std::string& path : {library.string(), caches, legacyLockFile(caches)}) {
+        FolderLock lock(path, false);
+        if (lock.state() == FolderLock::State::HeldElsewhere) {
+            state.locks.clear();
+            return false;
+        }
+        state.locks.push_back(std::move(lock));
+    }
+    if (state.locks.front().state() == FolderLock::State::Unavailable) {
+        state.mark = TLANOwnerMark(
+            (library / Text::format(".%@_tally.owner", TLANUtil::appPackageNameString())).string());
+        tallyLog("The caches folder cannot be locked; an owner mark stands for the lock.");
+    }
+    state.owned = state.locks.front().held() || state.mark.held();
+    if (!state.owned) {
+        state.locks.clear();
     }
     return state.owned;
 }
@@ -445,7 +468,8 @@ void TLANJournal::releaseFolder() {
     {
         JournalFolder& state = journalFolder();
         std::lock_guard guard(state.mutex);
-        state.lock.release();
+        state.locks.clear();
+        state.mark.release();
         state.owned = false;
         if (state.guestFd >= 0) {
             ::close(std::exchange(state.guestFd, -1));

@@ -19,12 +19,13 @@
 // some of them are taken into one. A frame that could not be written whole is written again
 // ahead of the next one. Any thread (appends and rewrites are serialised).
 //
-// One process at a time keeps the files of a caches folder: the first to lock the folder itself
-// holds it for the life of the library (takeFolder); a folder that keeps no locks is owned by
-// each launch. A second launch on the same folder leaves them alone: it neither reads them as
-// left behind, nor writes them, nor uploads; its records, its session marker and its page views
-// go to a journal of its own, locked while it lives, which the owner takes at a launch once that
-// process is gone. It takes the folder itself at a launch after the owner has ended.
+// One process at a time keeps the files of a caches folder: the first to lock the folder's parent
+// holds it for the life of the library (takeFolder); where no lock can be taken, the first to
+// mark it owned, until it ends (TLANOwnerMark). A second launch on the same folder leaves them
+// alone: it neither reads them as left behind, nor writes them, nor uploads; its records, its
+// session marker and its page views go to a journal of its own, locked while it lives, which the
+// owner takes at a launch once that process is gone. It takes the folder itself at a launch after
+// the owner has ended.
 class TLANJournal {
 public:
     struct OpenSession {

@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -21,6 +23,7 @@
 #include "analytics/TallyStatJob.h"
 #include "analytics/TallyStatSession.h"
 #include "analytics/TallyUncaughtExceptionHandler.h"
+#include "platform/foundation/FolderLock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -235,9 +238,12 @@ int playLife(Application& application, const std::string& script) {
 
 }  // namespace
 
+constexpr const char* kNoLocksVariable = "TALLY_HELPER_NO_LOCKS";
+
 // usage: tally_crash_helper PRIMARY FALLBACK VERSION exception|segv|events-segv
 //        tally_crash_helper PRIMARY FALLBACK VERSION life SCRIPT
-// Starts the library (app home and resources from the environment). A life plays SCRIPT (see
+// Starts the library (app home and resources from the environment; no locks are taken when
+// TALLY_HELPER_NO_LOCKS is set). A life plays SCRIPT (see
 // playLife). Otherwise it waits until the crash handlers are in and the first launch and its
 // upload are done, reporting each ("done launch", "done upload"), then crashes the chosen way;
 // events-segv first records two events and a finished page view that no save reaches.
@@ -247,6 +253,10 @@ int main(int argc, char** argv) {
     if (!life && mode != "exception" && mode != "segv" && mode != "events-segv") {
         std::fprintf(stderr, "usage: tally_crash_helper PRIMARY FALLBACK VERSION MODE [SCRIPT]\n");
         return 2;
+    }
+    // As on a home whose file system keeps no locks.
+    if (std::getenv(kNoLocksVariable)) {
+        FolderLock::setRefusalForTests(ENOLCK);
     }
     QGuiApplication qtApplication(argc, argv);
     Application application;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -207,7 +208,7 @@ std::vector<std::string> uploadedErrors(const TallyTestRig& rig) {
 // process started meanwhile is its guest.
 class FolderOwner {
 public:
-    FolderOwner() : m_lock(Paths::caches(), false) {
+    FolderOwner() : m_lock(std::filesystem::path(Paths::caches()).parent_path(), false) {
         EXPECT_TRUE(m_lock.held()) << "the folder is owned already";
     }
 
@@ -641,15 +642,15 @@ TEST(TallyStatCrashTest, shouldEndTheSessionsOfSecondLaunchesThatDieMidSession) 
     EXPECT_EQ(rig.acceptedSessionMs().size(), 4u);
 }
 
-// A cleaner empties the caches folder while the first launch runs: a second launch still finds
-// the folder owned, and keeps its records to itself.
-TEST(TallyStatCrashTest, shouldKeepTheFolderOneOwnerWhenItsFilesAreRemoved) {
+namespace {
+
+// While the first launch runs, `clear` takes its files away: a second launch still finds the
+// folder owned, and keeps its records to itself.
+void expectOneOwnerAfter(const std::function<void()>& clear) {
     TallyTestRig rig;
     HelperRun first(rig, "3.0", {"life", "e:first a l i H"});
     playUntilItWaits(rig, first);
-    for (const auto& entry : std::filesystem::directory_iterator(Paths::caches())) {
-        std::filesystem::remove_all(entry.path());
-    }
+    clear();
     {
         HelperRun second(rig, "3.0", {"life", "e:second a l b H"});
         playUntilItWaits(rig, second);
@@ -664,18 +665,112 @@ TEST(TallyStatCrashTest, shouldKeepTheFolderOneOwnerWhenItsFilesAreRemoved) {
     EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"first", 1}, {"second", 1}}));
 }
 
+}  // namespace
+
+TEST(TallyStatCrashTest, shouldKeepTheFolderOneOwnerWhenItsFilesAreRemoved) {
+    expectOneOwnerAfter([] {
+        for (const auto& entry : std::filesystem::directory_iterator(Paths::caches())) {
+            std::filesystem::remove_all(entry.path());
+        }
+    });
+}
+
+// The folder renamed away, and made again by the next call that needs it.
+TEST(TallyStatCrashTest, shouldKeepTheFolderOneOwnerWhenTheWholeFolderIsReplaced) {
+    expectOneOwnerAfter([] { std::filesystem::rename(Paths::caches(), Paths::caches() + ".old"); });
+}
+
+// Earlier builds owned the folder by locking a file in it, then the folder itself. While one
+// runs, a launch is its guest; what it leaves stops no later launch.
+TEST(TallyStatCrashTest, shouldHeedTheLocksOfALiveEarlierBuildAndNotWhatItLeft) {
+    for (const bool folderItself : {false, true}) {
+        TallyTestRig rig;
+        const std::string locked =
+            folderItself ? Paths::caches()
+                         : Paths::join(Paths::caches(),
+                                       "." + TLANUtil::appPackageNameString() + "_tally.lock");
+        {
+            ASSERT_TRUE(folderItself || AtomicFile::write(locked, std::string_view()));
+            // Locked as those builds did.
+            const int earlier = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+            TallyStat::event("beside");
+            rig.start("3.0");
+            ASSERT_TRUE(
+                rig.runUntil([] { return TallyStatSession::sharedInstance().launchHasBegan(); }));
+            ASSERT_TRUE(rig.settle());
+            EXPECT_FALSE(TLANJournal::ownsFolder()) << locked;
+            EXPECT_TRUE(rig.uploads().empty()) << locked;
+            // Killed now, as the earlier build ends.
+            rig.resetLibrary();
+            ::close(earlier);
+        }
+        launchAgain(rig, "3.0");
+        EXPECT_TRUE(TLANJournal::ownsFolder()) << locked;
+        EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"beside", 1}})) << locked;
+    }
+}
+
+namespace {
+
+// No lock can be taken, here nor in the helpers started meanwhile.
+class NoLocks {
+public:
+    NoLocks() {
+        FolderLock::setRefusalForTests(ENOLCK);
+        ::setenv("TALLY_HELPER_NO_LOCKS", "1", 1);
+    }
+    ~NoLocks() {
+        ::unsetenv("TALLY_HELPER_NO_LOCKS");
+        FolderLock::setRefusalForTests(std::nullopt);
+    }
+    NoLocks(const NoLocks&) = delete;
+    NoLocks& operator=(const NoLocks&) = delete;
+};
+
+size_t guestJournalsIn(const std::string& folder) {
+    const std::string prefix = "." + TLANUtil::appPackageNameString() + "_tally_journal.";
+    return static_cast<size_t>(
+        std::ranges::count_if(std::filesystem::directory_iterator(folder), [&](const auto& entry) {
+            const std::string name = entry.path().filename().string();
+            return name.starts_with(prefix) && name != prefix + "log";
+        }));
+}
+
+}  // namespace
+
 // Where the folder keeps no locks (a network home), a launch owns it as a single launch would:
 // it uploads, rather than waiting as a guest for an owner that never ends.
 TEST(TallyStatCrashTest, shouldOwnAndUploadFromAFolderThatKeepsNoLocks) {
     TallyTestRig rig;
-    FolderLock::setRefusalForTests(ENOLCK);
+    NoLocks none;
     TallyStat::event("unlocked");
     rig.start("3.0");
-    const bool uploaded = rig.runUntil([&] { return rig.acceptedEvents()["unlocked"] == 1; });
-    const bool owned = TLANJournal::ownsFolder();
-    FolderLock::setRefusalForTests(std::nullopt);
-    EXPECT_TRUE(uploaded);
-    EXPECT_TRUE(owned);
+    EXPECT_TRUE(rig.runUntil([&] { return rig.acceptedEvents()["unlocked"] == 1; }));
+    EXPECT_TRUE(TLANJournal::ownsFolder());
+}
+
+// Nor does a second launch there own it while the first lives: neither sends what the other
+// keeps. The first's end lets the next launch own it and take the second's journal.
+TEST(TallyStatCrashTest, shouldKeepOneOwnerOfAFolderThatKeepsNoLocks) {
+    TallyTestRig rig;
+    NoLocks none;
+    HelperRun first(rig, "3.0", {"life", "a l i e:first t:JYUserName b a l i H"});
+    ASSERT_TRUE(first.runUntil(rig, [&] { return first.reported("done e:first"); }));
+    HelperRun second(rig, "3.0", {"life", "e:second a l i s:x H"});
+    playUntilItWaits(rig, second);
+    playUntilItWaits(rig, first);
+    EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"first", 1}}));
+    for (HelperRun* life : {&first, &second}) {
+        life->kill();
+        life->wait();
+    }
+
+    launchAndUploadTwice(rig);
+    EXPECT_EQ(rig.acceptedEvents(), (std::map<std::string, int>{{"first", 1}, {"second", 1}}));
+    // The first's two, the second's, and the one this trip ended.
+    EXPECT_EQ(rig.acceptedSessionMs().size(), 4u);
+    EXPECT_EQ(guestJournalsIn(Paths::caches()), 0u);
 }
 
 // Each crash no launch has taken yet stays until one does, however many come before.
@@ -1096,6 +1191,47 @@ INSTANTIATE_TEST_SUITE_P(GuestWritePoints, TallyStatGuestFaults,
                          ::testing::Combine(::testing::Values(TLANFiles::Point::Journal,
                                                               TLANFiles::Point::PageViews,
                                                               TLANFiles::Point::SessionMarker),
+                                            ::testing::Values("kill-before", "kill-after")));
+
+// The first launch killed before or after each write it makes while a second lives: the second
+// stays a guest until the first is gone, then takes the folder at its next launch. What either
+// reported recorded reaches the service once.
+class TallyStatOwnerFaults : public ::testing::TestWithParam<TallyStatGuestFaultCell>,
+                             protected TallyStatLifeRig {};
+
+TEST_P(TallyStatOwnerFaults, shouldDeliverBothLaunchesRecordsOnceWhereverTheFirstIsKilled) {
+    const auto& [point, fault] = GetParam();
+    const std::string name = TLANFiles::name(point);
+    const std::string firstLife =
+        "e:o1 a l i t:JYUserName f:" + name + ":" + fault + " e:o2 p:o2 b a l i e:o3 p:o3 b a l K";
+    const std::string secondLife = "e:s1 a l p:s1 s:go t:firstGone e:s3 p:s3 b a l i e:s2 p:s2 H";
+    const std::string lives = "first: " + firstLife + "\nsecond: " + secondLife;
+    setHosts(rig.sim(), Hosts::Accepting);
+    HelperRun first(rig, "3.0", {"life", firstLife});
+    ASSERT_TRUE(first.runUntil(rig, [&] { return first.reported("done i") || !first.running(); }));
+    HelperRun second(rig, "3.0", {"life", secondLife});
+    ASSERT_TRUE(first.runUntil(rig, [&] { return !first.running(); })) << first.lastReport();
+    first.wait();
+    ASSERT_TRUE(second.runUntil(rig, [&] { return second.reported("done s:go"); }));
+    // A guest until now: nothing of its own went out.
+    EXPECT_EQ(rig.acceptedEvents()["s1"], 0) << lives;
+    UserDefaults::standardUserDefaults().setBool(true, "firstGone");
+    playUntilItWaits(rig, second);
+    second.kill();
+    second.wait();
+    uploadTheRest();
+    std::vector<std::string> recorded;
+    for (const HelperRun* life : {&first, &second}) {
+        std::ranges::copy_if(
+            life->lines(), std::back_inserter(recorded),
+            [](const std::string& line) { return line.size() > 2 && line[1] == ' '; });
+    }
+    EXPECT_TRUE(std::ranges::count(recorded, "L " + name) == 1) << lives;
+    expectEachOnce(recorded, lives);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnerWritePoints, TallyStatOwnerFaults,
+                         ::testing::Combine(::testing::ValuesIn(TLANFiles::kPoints),
                                             ::testing::Values("kill-before", "kill-after")));
 
 // What an end carries reaches the service once whatever cuts that end short. A page view made

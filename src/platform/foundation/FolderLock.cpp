@@ -30,7 +30,7 @@ int lockFolder(int fd, bool wait) {
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder, bool wait)
-    : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    : m_fd(::open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (m_fd < 0) {
         return;
     }

@@ -6,13 +6,14 @@
 // An exclusive advisory lock on a folder, taken on the folder itself rather than on a file in it:
 // a cleaner that empties the folder cannot take the lock away from its holder and let a second
 // process hold it too. Held until released or destroyed, or until the process ends however it
-// ends. Move-only; one thread at a time per object, any thread.
+// ends. A file that exists can be locked the same way. Move-only; one thread at a time per
+// object, any thread.
 class FolderLock {
 public:
     enum class State {
         Held,
         HeldElsewhere,  // another holder has it (only when not waiting)
-        Unavailable,    // the folder cannot be opened, or its file system keeps no locks
+        Unavailable,  // the folder cannot be opened (or is gone), or its file system keeps no locks
     };
 
     FolderLock() = default;

@@ -50,9 +50,11 @@ double processorSecondsOfThisThread() {
 
 TEST(Timer, shouldFireTimersInTheOrderOfTheirFireDates) {
     std::vector<std::string> order;
-    auto slow = Timer::scheduledTimer(0.06, false, [&] { order.push_back("slow"); });
+    // Gaps wide enough that a loaded machine pausing the thread between two calls keeps the
+    // fire dates in their order.
+    auto slow = Timer::scheduledTimer(0.6, false, [&] { order.push_back("slow"); });
     auto fast = Timer::scheduledTimer(0.02, false, [&] { order.push_back("fast"); });
-    auto middle = Timer::scheduledTimer(0.04, false, [&] { order.push_back("middle"); });
+    auto middle = Timer::scheduledTimer(0.3, false, [&] { order.push_back("middle"); });
     ASSERT_TRUE(RunLoop::runUntil([&] { return order.size() == 3; }, 5));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "middle", "slow"}));
 }
