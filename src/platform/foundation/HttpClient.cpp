@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -155,7 +157,14 @@ std::size_t HttpClient::exchangesInFlight() {
 }
 
 void HttpClient::closeIdleConnections() {
-    mainManager().clearConnectionCache();
+    QNetworkAccessManager& manager = mainManager();
+    // Qt clears its cache by ending the manager's network thread, and with it every transfer
+    // under way, whose reply then never finishes: only while none is.
+    const auto replies = manager.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    if (std::none_of(replies.begin(), replies.end(),
+                     [](const QNetworkReply* reply) { return reply->isRunning(); })) {
+        manager.clearConnectionCache();
+    }
 }
 
 void HttpClient::endSynchronousSends() {

@@ -347,6 +347,20 @@ TEST_F(HttpClientTest, shouldCancelWhatIsInFlightWhenTheClientGoes) {
     EXPECT_FALSE(called);
 }
 
+// A test closes the idle connections before it stops its server: a request still out is
+// answered all the same, not left to its time-out.
+TEST_F(HttpClientTest, shouldAnswerARequestInFlightAcrossClosingTheIdleConnections) {
+    HttpClient client;
+    std::optional<HttpResponse> answer;
+    client.send(get("/slow", 6 * kDeadline),
+                [&](const HttpResponse& response) { answer = response; });
+    ASSERT_TRUE(m_slowArrived.waitFor(1));
+    HttpClient::closeIdleConnections();
+    m_slowGate.open();
+    ASSERT_TRUE(RunLoop::runUntil([&] { return answer.has_value(); }, kDeadline));
+    EXPECT_EQ(answer->bodyText(), "late");
+}
+
 TEST_F(HttpClientTest, shouldLetACompletionDestroyItsOwnClient) {
     auto client = std::make_unique<HttpClient>();
     int calls = 0;
