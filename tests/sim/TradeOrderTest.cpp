@@ -39,6 +39,17 @@ protected:
                               {"STOP_LOSS", std::to_string(level)},
                               {"STOP_PROFIT", "0"}});
     }
+    // A minute before the exchange's midnight, a lot bought with a stop-loss 30 under the sell
+    // price: the stop.
+    int64_t stopBeforeMidnight(const TradeClient& trade) {
+        toTheExchangeMidnight(-60000);
+        EXPECT_EQ(trade.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+        const Json held = details(trade);
+        const int64_t stop = agQuote().sellPrice - 30;
+        const std::string id = held.empty() ? "" : held[0]["H_ID"].get<std::string>();
+        EXPECT_EQ(setStopLoss(trade, id, stop).retcode(), 0);
+        return stop;
+    }
     Json details(const TradeClient& trade) {
         return trade
             .session("/trade", "holding_detail_query",
@@ -354,11 +365,7 @@ TEST_F(TradeOrderTest, shouldJudgeTheBookAtEveryMoveBetweenRequests) {
 // exchange's midnight: the day's last moves are judged before the day end clears the stops.
 TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesBeforeItsEnd) {
     TradeClient bob = loggedIn(kBob);
-    toTheExchangeMidnight(-60000);
-    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
-    const std::string id = details(bob)[0]["H_ID"];
-    const int64_t stop = agQuote().sellPrice - 30;
-    ASSERT_EQ(setStopLoss(bob, id, stop).retcode(), 0);
+    const int64_t stop = stopBeforeMidnight(bob);
     const double before = server().ledger().balance(kBob).value_or(0);
     toTheExchangeMidnight(-10000);
     movePrice("AG", stop - 3 - agQuote().sellPrice);
@@ -396,11 +403,7 @@ TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
 // runs time faster) does not end the day before the moves up to its midnight are judged.
 TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesThoughTheClockPassesMidnightMeanwhile) {
     TradeClient bob = loggedIn(kBob);
-    toTheExchangeMidnight(-60000);
-    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
-    const std::string id = details(bob)[0]["H_ID"];
-    const int64_t stop = agQuote().sellPrice - 30;
-    ASSERT_EQ(setStopLoss(bob, id, stop).retcode(), 0);
+    const int64_t stop = stopBeforeMidnight(bob);
     // Far past the stop while the server has no live price: the next move with one reaches it.
     ASSERT_TRUE(server().ledger().setLivePrice("AG", false));
     toTheExchangeMidnight(-2500);
