@@ -251,13 +251,16 @@ void SimTradeLedger::sweepReached() {
 }
 
 void SimTradeLedger::judgeBook() {
+    // Read before the market catches up, so that every move up to it is among those taken: a
+    // clock that runs on meanwhile must not end a day before its last moves are judged.
+    const int64_t until = m_state.market->nowMs();
     m_state.market->moveOn();
     std::vector<SimTradeMove> moves;
     {
         std::lock_guard lock(m_movesLock);
         moves.swap(m_moves);
     }
-    SimTradeOrders(m_state).sweep(moves);
+    SimTradeOrders(m_state).sweep(moves, until);
 }
 
 void SimTradeLedger::noteMove(const SimMove& move) {
@@ -616,7 +619,8 @@ void SimTradeLedger::setIdleLimitMs(int64_t ms) {
 }
 
 int64_t SimTradeLedger::publishNotice(const std::string& title, const std::string& html) {
-    return publishNotice(title, html, m_state.now());
+    // The clock's own time: the watch may be judging a past move meanwhile.
+    return publishNotice(title, html, m_state.market->nowMs());
 }
 
 int64_t SimTradeLedger::publishNotice(const std::string& title, const std::string& html,
@@ -747,6 +751,7 @@ std::optional<std::string> SimTradeLedger::captchaCode(const std::string& uuid) 
 
 std::optional<double> SimTradeLedger::balance(const std::string& account) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     auto found = m_state.accounts.find(account);
     if (found == m_state.accounts.end()) {
         return std::nullopt;
@@ -756,6 +761,7 @@ std::optional<double> SimTradeLedger::balance(const std::string& account) {
 
 SimJson SimTradeLedger::listingBook(const std::string& commodity, int side) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     const SimJson request = {{"COMMODITY_ID", commodity},
                              {"TY", std::to_string(side)},
                              {"ISDESC", side == 1 ? "1" : "0"}};
@@ -838,6 +844,7 @@ std::string SimTradeLedger::liveSession(const std::string& account) {
 std::optional<double> SimTradeLedger::bankFunds(const std::string& account,
                                                 const std::string& bankId) {
     std::unique_lock lock(m_lock);
+    judgeBook();
     auto found = m_state.accounts.find(account);
     if (found == m_state.accounts.end() || !found->second.bankFunds.count(bankId)) {
         return std::nullopt;

@@ -106,7 +106,9 @@ public:
     SimJson livePrices();
     // The code of a captcha still waiting for its logon.
     std::optional<std::string> captchaCode(const std::string& uuid);
-    // In currency units (exact for whole cents).
+    // These reads, the books and the listing book judge the book up to now first, as a request
+    // would: what they show must not depend on whether the watch came round since the clock
+    // moved. In currency units (exact for whole cents).
     std::optional<double> balance(const std::string& account);
     std::optional<double> bankFunds(const std::string& account, const std::string& bankId);
     // The account's books for tests that run the simulator as a process: money (balance,
@@ -125,7 +127,7 @@ public:
     bool setPassword(const std::string& account, const std::string& password);
     // A new account for that phone: its id; the passwords are the catalogue's.
     std::string createAccount(const std::string& phone, const std::string& firmId);
-    // Deals booked in every account, for load reports.
+    // Deals booked in every account, for load reports: as booked, the book not judged first.
     size_t dealsHeld();
 
 private:

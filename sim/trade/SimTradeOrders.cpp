@@ -606,7 +606,7 @@ void SimTradeOrders::seedHolding(const std::string& account, const std::string& 
     }
 }
 
-void SimTradeOrders::sweep(const std::vector<SimTradeMove>& moves) {
+void SimTradeOrders::sweep(const std::vector<SimTradeMove>& moves, int64_t until) {
     for (const auto& move : moves) {
         endDaysBefore(move.time);
         if (m_state.withoutPrice.contains(move.commodity)) {
@@ -617,7 +617,11 @@ void SimTradeOrders::sweep(const std::vector<SimTradeMove>& moves) {
               [&move](const SimTradeCommodity&) { return std::optional(move.prices); });
         m_state.moment = 0;
     }
-    endDaysBefore(m_state.now());
+    endDaysBefore(until);
+    // A midnight passed since `until` is the next judgement's, after the moves before it.
+    if (m_state.dayEnded()) {
+        return;
+    }
     judge(m_state.reached(),
           [this](const SimTradeCommodity& item) { return m_state.prices(item); });
 }

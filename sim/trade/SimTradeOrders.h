@@ -38,10 +38,11 @@ public:
     // A holding at the price a market order would pay, for the seeded accounts.
     void seedHolding(const std::string& account, const std::string& commodity, int side, int qty);
     // Judges the book at each move in turn, at that move's moment and prices, each exchange day
-    // that ended before it ended first at its midnight; then ends the days up to now and judges
-    // the book at the live prices: conditional orders filled and holdings closed at stops, in
-    // every account. The caller holds the whole state.
-    void sweep(const std::vector<SimTradeMove>& moves = {});
+    // that ended before it ended first at its midnight; then ends the days up to `until` (every
+    // move before it is among `moves`) and, unless the clock has passed another midnight since,
+    // judges the book at the live prices: conditional orders filled and holdings closed at stops,
+    // in every account. The caller holds the whole state.
+    void sweep(const std::vector<SimTradeMove>& moves, int64_t until);
 
 private:
     struct Parsed {

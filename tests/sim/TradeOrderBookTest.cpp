@@ -236,6 +236,7 @@ TEST_F(TradeOrderBookTest, shouldLeaveNoListingOfAnEarlierExchangeDayToAnotherFi
     ASSERT_EQ(holding.size(), 1u);
 
     toTheExchangeMidnight(60000);
+    EXPECT_TRUE(server().ledger().listingBook("NI", 2).empty());
     EXPECT_TRUE(server().ledger().closeElsewhere(
         kAlice, std::stoll(holding[0]["H_ID"].get<std::string>())));
     for (const Json& order : listed) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -37,6 +38,17 @@ protected:
                               {"TY", "1"},
                               {"STOP_LOSS", std::to_string(level)},
                               {"STOP_PROFIT", "0"}});
+    }
+    // A minute before the exchange's midnight, a lot bought with a stop-loss 30 under the sell
+    // price: the stop.
+    int64_t stopBeforeMidnight(const TradeClient& trade) {
+        toTheExchangeMidnight(-60000);
+        EXPECT_EQ(trade.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+        const Json held = details(trade);
+        const int64_t stop = agQuote().sellPrice - 30;
+        const std::string id = held.empty() ? "" : held[0]["H_ID"].get<std::string>();
+        EXPECT_EQ(setStopLoss(trade, id, stop).retcode(), 0);
+        return stop;
     }
     Json details(const TradeClient& trade) {
         return trade
@@ -353,16 +365,15 @@ TEST_F(TradeOrderTest, shouldJudgeTheBookAtEveryMoveBetweenRequests) {
 // exchange's midnight: the day's last moves are judged before the day end clears the stops.
 TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesBeforeItsEnd) {
     TradeClient bob = loggedIn(kBob);
-    toTheExchangeMidnight(-60000);
-    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
-    const std::string id = details(bob)[0]["H_ID"];
-    const int64_t stop = agQuote().sellPrice - 30;
-    ASSERT_EQ(setStopLoss(bob, id, stop).retcode(), 0);
+    const int64_t stop = stopBeforeMidnight(bob);
+    const double before = server().ledger().balance(kBob).value_or(0);
     toTheExchangeMidnight(-10000);
     movePrice("AG", stop - 3 - agQuote().sellPrice);
     const int64_t at = m_exchange->clock().nowMs();
     toTheExchangeMidnight(60000);
 
+    // Read at once, with no request since: the books judged first, whenever the watch comes.
+    EXPECT_NE(server().ledger().balance(kBob), before);
     EXPECT_TRUE(details(bob).empty());
     const Json deal = bob.session("/trade", "tradequery", {}).records()[0];
     ASSERT_FALSE(deal.is_null());
@@ -377,12 +388,43 @@ TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
     ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
     const std::string id = details(bob)[0]["H_ID"];
     ASSERT_EQ(setStopLoss(bob, id, agQuote().sellPrice - 20).retcode(), 0);
-    const double before = server().ledger().balance(kBob).value_or(0);
+    // The count of deals is read as booked: only the watch books the close.
+    const size_t before = server().ledger().dealsHeld();
     movePrice("AG", -25);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server().ledger().balance(kBob) == before &&
+    while (server().ledger().dealsHeld() == before &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_NE(server().ledger().balance(kBob), before);
+    EXPECT_EQ(server().ledger().dealsHeld(), before + 1);
+}
+
+// A clock that runs on while the exchange catches its market up (a loaded machine, a test that
+// runs time faster) does not end the day before the moves up to its midnight are judged.
+TEST_F(TradeOrderTest, shouldJudgeTheDaysLastMovesThoughTheClockPassesMidnightMeanwhile) {
+    TradeClient bob = loggedIn(kBob);
+    const int64_t stop = stopBeforeMidnight(bob);
+    // Far past the stop while the server has no live price: the next move with one reaches it.
+    ASSERT_TRUE(server().ledger().setLivePrice("AG", false));
+    toTheExchangeMidnight(-2500);
+    movePrice("AG", stop - 100 - agQuote().sellPrice);
+    toTheExchangeMidnight(-1500);
+    const int64_t midnight = m_exchange->clock().nowMs() + 1500;
+    // The clock leaps past midnight as this thread's judgement catches up the second 23:59:58.
+    const auto judging = std::this_thread::get_id();
+    std::atomic<bool> leapt = false;
+    SimClock& clock = m_exchange->clock();
+    const int observer = m_exchange->market().observeMoves([&](const SimMove& move) {
+        if (move.time == midnight - 2000 && std::this_thread::get_id() == judging &&
+            !leapt.exchange(true)) {
+            clock.advance(2000);
+        }
+    });
+    EXPECT_TRUE(server().ledger().setLivePrice("AG", true));
+    m_exchange->market().stopObserving(observer);
+
+    EXPECT_TRUE(details(bob).empty());
+    const Json deal = bob.session("/trade", "tradequery", {}).records()[0];
+    EXPECT_EQ(deal["TR_T"], "3");
+    EXPECT_EQ(deal["TI"], std::to_string(midnight - 1000));
 }
