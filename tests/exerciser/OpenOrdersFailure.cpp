@@ -137,8 +137,7 @@ VKJYMarketChartController* OpenOrdersFailure::orderBookQuoteScreen() const {
 }
 
 // Section 0 holds the watch tiles; a section below it lists the panel before it.
-std::optional<IndexPath> OpenOrdersFailure::delistableRow() const {
-    VKJYMarketUIViewController* list = m_hands.marketList();
+std::optional<IndexPath> OpenOrdersFailure::delistableRow(VKJYMarketUIViewController* list) {
     TableView* table = list ? list->CommodityInfoListTableView() : nullptr;
     for (int section = 1; table && section < table->numberOfSections(); ++section) {
         const auto* commodities = list->getCommodityInfoArrayBySection(section - 1);

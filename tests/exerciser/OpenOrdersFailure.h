@@ -43,6 +43,8 @@ public:
 
     int weight() const;
     void act(ExerciseRandom& random);
+    // The row of the market list on show of a commodity the panel may delist, if any.
+    static std::optional<IndexPath> delistableRow(VKJYMarketUIViewController* list);
 
 private:
     // The row of an order-book holding on the trade home on show; -1 on a home without one, -2
@@ -52,8 +54,7 @@ private:
     VKJYMarketChartController* orderBookQuoteScreen() const;
     // Whether the panel may delist the commodity for the account logged in.
     static bool delistable(const commodityInfo& commodity);
-    // The market list's row of a commodity the panel may delist, if the list is on show.
-    std::optional<IndexPath> delistableRow() const;
+    std::optional<IndexPath> delistableRow() const { return delistableRow(m_hands.marketList()); }
     void failTheNextQuery(ExerciseRandom& random);
     // Waits for the failure and answers it; false when something else came.
     bool failureTold();

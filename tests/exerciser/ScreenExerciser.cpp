@@ -241,6 +241,11 @@ std::vector<ScreenExerciser::Event> ScreenExerciser::events() {
              m_lists.disturbed();
              m_overMidnight.actInTheLastSeconds();
          }},
+        {[this] { return m_panelsOverMidnight.weight(); },
+         [this] {
+             m_lists.disturbed();
+             m_panelsOverMidnight.act();
+         }},
         {[this] { return m_logonUnderAForm.weight(); },
          [this] {
              m_confirming = true;
@@ -301,6 +306,7 @@ void ScreenExerciser::afterEvent(bool confirming) {
     }
     if (const auto account = loggedInAccount()) {
         m_waitingDeals.check(account->first, account->second);
+        m_dayEndRanges.check(account->first, account->second);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "AccountOnShow.h"
 #include "ChoiceOnReturn.h"
 #include "ConfirmationLedger.h"
+#include "DayEndRanges.h"
 #include "DayTurnRaces.h"
 #include "EarlyLineSwitch.h"
 #include "ExerciseJournal.h"
@@ -25,6 +26,7 @@
 #include "OpenOrdersFailure.h"
 #include "OrderCommodityCheck.h"
 #include "OrdersOverMidnight.h"
+#include "PanelsOverMidnight.h"
 #include "PickSurvives.h"
 #include "PressAcrossRefresh.h"
 #include "QuickPanelOwnPanel.h"
@@ -65,7 +67,8 @@ class View;
 // before (`AccountOnShow`), and that a failed login leaves one true state, told once
 // (`HalfWayLogin`), and that nothing goes under a session after a logon of its account or its
 // logoff has left, nor is its loss told of a login that holds (`SlowLogonAgain`), and that an
-// exchange only slow in real time makes the client tell of no failure (`SlowExchange`); at the end
+// exchange only slow in real time makes the client tell of no failure (`SlowExchange`), and that
+// no range on show counts what the exchange's day end withdrew (`DayEndRanges`); at the end
 // that the books' orders match their deals and the trade home shows the books' holdings. Failures
 // carry the seed and the event list.
 class ScreenExerciser : public TradingDayFixture {
@@ -370,6 +373,24 @@ private:
         m_waitingDeals,
         {[this] { return loggedInAccount(); },
          [this](const std::string& line) { m_journal->add(line); }, [this] { idleLogOut(); }}};
+    // No range on show counts what the exchange's day end withdrew; the event that ends the day
+    // under a quick panel and a query panel.
+    DayEndRanges m_dayEndRanges{
+        driver,
+        exchange,
+        {[this] { return QuickPanelOwnPanel::shownPanel(top<VKJYMarketChartController>()); },
+         [this] { return !faultInForce(); }, [this](const std::string& what) { violation(what); }}};
+    PanelsOverMidnight m_panelsOverMidnight{
+        driver,
+        exchange,
+        m_dayEndRanges,
+        {[this] { return loggedInAccount(); },
+         [this](View* view, const std::string& what) { return tapView(view, what); },
+         [this](const std::string& title) { showTab(title); }, [this] { back(); },
+         [this] { return topScreen(); }, [this] { return top<VKJYMarketChartController>(); },
+         [this] { return top<VKJYMarketUIViewController>(); },
+         [this](const std::string& title) { return openMenuEntry(title); },
+         [this](const std::string& line) { m_journal->add(line); }}};
     // A loaded machine: the whole exchange slow in real time for some events; nothing failed.
     SlowExchange m_slow{driver,
                         exchange,

@@ -1,15 +1,7 @@
 #include "trade/open/PXJianCangOpenOrders.h"
 
-#include "trade/core/PXTradeData.h"
-#include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeNetworkManger.h"
 #include "trade/open/PXJianCangRules.h"
-
-namespace {
-uint64_t dayEndsKnown() {
-    return PXTradeModule::hasShared() ? PXTradeModule::shared().PXJYData().exchangeDayEnds() : 0;
-}
-}  // namespace
 
 void PXJianCangOpenOrders::began(const PXTradeNetworkManger& query) {
     m_logon.filling();
@@ -18,7 +10,7 @@ void PXJianCangOpenOrders::began(const PXTradeNetworkManger& query) {
     m_answered = false;
     m_failed = false;
     m_asked = true;
-    m_dayEnds = dayEndsKnown();
+    m_day.asked();
 }
 
 bool PXJianCangOpenOrders::isLatest(const PXTradeNetworkManger& reply) const {
@@ -45,7 +37,7 @@ bool PXJianCangOpenOrders::known() const {
 }
 
 bool PXJianCangOpenOrders::outdated() const {
-    return m_asked && (m_logon.ofAnotherLogon() || m_dayEnds != dayEndsKnown());
+    return m_asked && (m_logon.ofAnotherLogon() || m_day.passed());
 }
 
 void PXJianCangOpenOrders::follow(const std::function<void()>& askAgain,

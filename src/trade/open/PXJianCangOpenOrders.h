@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "trade/common/PXTradeDayMark.h"
 #include "trade/common/PXTradeShownAccount.h"
 #include "trade/core/PXTradeTypes.h"
 
@@ -47,8 +48,7 @@ private:
     bool m_answered = false;
     bool m_asked = false;
     bool m_failed = false;
-    // The exchange's day ends known when the latest query left.
-    uint64_t m_dayEnds = 0;
+    PXTradeDayMark m_day;
     // The logon of the latest query; a query starts its count afresh, so there is nothing to
     // forget.
     PXTradeShownAccount m_logon{[] {}};

@@ -64,6 +64,18 @@ void PXJYZJWeiTuoViewController::viewDidLoad() {
 
 void PXJYZJWeiTuoViewController::viewWillAppear(bool) {
     m_shownAccount.follow();
+    followDay();
+    m_whileShown.start({{"Heartbeat", [this] { followDay(); }}});
+}
+
+void PXJYZJWeiTuoViewController::viewWillDisappear(bool) {
+    m_whileShown.stop();
+}
+
+void PXJYZJWeiTuoViewController::followDay() {
+    if (m_day.passed() && PXTradeModule::shared().tradeLogin()) {
+        zhiJiaCheck();
+    }
 }
 
 // Nothing of another account's orders stays to be withdrawn.
@@ -102,6 +114,7 @@ void PXJYZJWeiTuoViewController::zhiJiaCheck() {
     query["oroc"] = "";
     auto manager = PXTradeReplyRelay::newManager(*this, *this);
     m_query.began(*manager);
+    m_day.asked();
     manager->weiTuoDanChaXun(query);
 }
 
@@ -225,6 +238,18 @@ void PXJYZJWeiTuoViewController::dataAnalysisFinished(PXTradeNetworkManger* mana
         PXTradeMessage::show(kNoOrders);
     }
     m_tableView->reloadData();
+    refreshShownOrder();
+}
+
+void PXJYZJWeiTuoViewController::refreshShownOrder() {
+    if (!m_danHaoID || !PXJYQueryPanel::isShown(*m_detailView)) {
+        return;
+    }
+    for (const JYDict& record : m_dataList) {
+        if (TradeText::textAt(record, "OR_N") == *m_danHaoID) {
+            return setDetailViewValue(record);
+        }
+    }
 }
 
 void PXJYZJWeiTuoViewController::alertViewClickedButtonAtIndex(AlertView&, int buttonIndex) {

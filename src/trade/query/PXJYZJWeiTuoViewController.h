@@ -7,8 +7,10 @@
 // at a time: the button stays disabled until its reply. A query asked again voids the one
 // before it: only the latest one's answer or failure counts. The menu pushes the screen and
 // starts the first query. Shown again after another logon, it forgets the rows and the order in
-// its panel and queries for the account now logged in. Owned by the trade tab's navigation
-// stack. Main thread.
+// its panel and queries for the account now logged in. A list asked before the exchange's day
+// end, which withdrew the open orders, is asked again at the heartbeat that tells of it, or when
+// the screen shows again, and the order in the panel follows. Owned by the trade tab's
+// navigation stack. Main thread.
 
 #include <memory>
 #include <optional>
@@ -19,8 +21,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/VKJYNavigationBarViewDelegate.h"
+#include "trade/common/PXTradeDayMark.h"
 #include "trade/common/PXTradeOrderGate.h"
 #include "trade/common/PXTradeShownAccount.h"
+#include "trade/common/PXTradeWhileShown.h"
 #include "trade/core/PXTradeNetworkManger.h"
 
 class Button;
@@ -39,6 +43,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void zhiJiaCheck();
     void setDetailViewValue(const JYDict& record);
@@ -74,6 +79,10 @@ private:
     // voided: its failure tells nothing.
     bool requestEnded(const PXTradeNetworkManger& reply);
     void forgetAccount();
+    // Asks again for a list the exchange's day end has outdated.
+    void followDay();
+    // The order in the panel as the list now has it.
+    void refreshShownOrder();
 
     std::vector<JYDict> m_dataList;
     // The record the panel shows, for the withdraw button's state after a failed withdrawal.
@@ -84,6 +93,8 @@ private:
     // The latest order query; a newer one voids an older one's answer or failure.
     PXTradeOrderGate m_query;
     PXTradeShownAccount m_shownAccount{[this] { forgetAccount(); }, [this] { zhiJiaCheck(); }};
+    PXTradeDayMark m_day;
+    PXTradeWhileShown m_whileShown;
     TableView* m_tableView = nullptr;
     View* m_detailView = nullptr;
     PXJYWeiTuoListView* m_showListView = nullptr;

@@ -82,6 +82,8 @@ TEST_F(Listing, aListingFromTheOpenChoiceGoesOutAndShowsInTheBook) {
         Text::doubleValue(tradeModule().PXJYData().shangPinXinXi().at("zn")->baoZhengJinXIShu);
     EXPECT_EQ(form.dingJin()->text(),
               Text::format("当前挂牌所需订金为%.2f元", 2 * 2160.5 * unit * rate));
+    // Light, as the quantity, on the dark field image.
+    EXPECT_EQ(form.zhiJiaL()->textColor(), form.shuLiang()->textColor());
     snapshot("listing");
     ASSERT_TRUE(driver.tap(form.jianCangButton()));
     EXPECT_EQ(alertMessage(), "   商品:锌\n   商品价格:2160.5\n   商品数量:2\n   方式:挂牌售出");

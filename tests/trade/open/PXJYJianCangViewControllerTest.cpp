@@ -175,6 +175,10 @@ TEST_F(QuoteModeOpening, conditionalOrderIsCheckedAgainstTheBandsBeforeItGoesOut
     ASSERT_TRUE(driver.tap(form.zhiSunbutton()));
     ASSERT_TRUE(driver.tap(form.zhiYingButton()));
     snapshot("conditional");
+    // The price fields light, as the quantity, on the dark field image.
+    for (TextField* price : {form.zhiJiaL(), form.zhiS(), form.zhiY()}) {
+        EXPECT_EQ(price->textColor(), form.shuLiang()->textColor());
+    }
     const double lossBound = Text::doubleValue(form.SfanWei()->text().substr(1));
     const double gainBound = Text::doubleValue(form.YfanWei()->text().substr(1));
     typeInto(form.zhiS(), PXTradeFormat::priceText(lossBound + 1, "0.01"));
@@ -206,6 +210,7 @@ TEST_F(QuoteModeOpening, aDoubleTapSendsOneOrder) {
     PXJYShiJiaJianCangView& form = *screen->shiJianView();
     pick(form, "AG");
     typeQuantity(form, "1");
+    EXPECT_EQ(form.zuiDaDianCha()->textColor(), form.shuLiang()->textColor());
     snapshot("market");
     ASSERT_TRUE(driver.tap(form.jianCangButton()));
     EXPECT_TRUE(screen->isOrderOutstanding());

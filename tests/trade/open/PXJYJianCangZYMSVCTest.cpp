@@ -14,6 +14,7 @@
 #include "shell/VKJYCommonViewUtil.h"
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYTabBarHelper.h"
+#include "sim/core/SimClock.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
 #include "trade/common/PXTradeScreenFactory.h"
 #include "trade/core/PXTradeData.h"
@@ -652,6 +653,58 @@ TEST_F(OrderBookOpening, anAccountSwitchOnTheFormBoundsTheRangeByTheNewAccount) 
     ASSERT_TRUE(driver.tap(orderBook->SJbutton()));
     EXPECT_TRUE(waitForBook(1));
     EXPECT_EQ(reqValue(received("faes_sellingbuying_query").back(), "USER_ID"), "100000000000002");
+}
+
+// The exchange's midnight (UTC+8) withdraws the account's open orders: within a heartbeat the
+// conditional delisting and the listing forms on show no longer count them in their range.
+TEST_F(OrderBookOpening, theFormsOnShowCountNoOrderTheExchangesDayEndWithdrew) {
+    constexpr int64_t kDay = 86400000;
+    tradeServer().ledger().setIdleLimitMs(3 * kDay);
+    PXJYGuaPaiViewController* listing = nullptr;
+    const std::function<PXJianCangFormView*()> forms[] = {
+        [&]() -> PXJianCangFormView* {
+            return openOrderBook() && driver.tap(orderBook->ZJbutton())
+                       ? orderBook->tiaoJianZhaiPaiView()
+                       : nullptr;
+        },
+        [&]() -> PXJianCangFormView* {
+            PXTradeScreenArgs args;
+            args.commodityCode = "zn";
+            listing = dynamic_cast<PXJYGuaPaiViewController*>(
+                pushOnTradeTab(PXTradeScreenFactory::create("PXJYGuaPaiViewController", args)));
+            return listing ? listing->guaPaiView() : nullptr;
+        },
+    };
+    for (const auto& open : forms) {
+        // Two lots to open, listed from another device of the account.
+        const SimJson listed = tradeServer().ledger().handle(
+            SimTradeLink::Trade, "order_list",
+            {{"USER_ID", loggedIn.account},
+             {"BUY_SELL", "1"},
+             {"COMMODITY_ID", "zn"},
+             {"PRICE", "2150"},
+             {"QTY", "2"},
+             {"SETTLE_BASIS", "1"},
+             {"CLOSEMODE", "1"},
+             {"HOLDING_ID", ""},
+             {"LIST_ID", ""},
+             {"LIST_PICK", "1"},
+             {"P_F", "2"},
+             {"SESSION_ID", tradeModule().PXJYData().tradeSession()->JYsessionID}});
+        ASSERT_EQ(listed.value("retcode", -1), 0) << listed.dump();
+        PXJianCangFormView* form = open();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(driver.runUntil([&] { return form->fanWei()->text() == "(摘牌范围:1-498)"; }))
+            << form->fanWei()->text();
+        const int64_t now = sim.clock().nowMs();
+        sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
+                            now);
+        EXPECT_TRUE(
+            driver.runUntil([&] { return form->fanWei()->text() == "(摘牌范围:1-500)"; }, 10))
+            << form->fanWei()->text();
+        tradeNavigation()->popToRootViewController(false);
+        driver.settle();
+    }
 }
 
 // Another account logs on while a form whose range its open orders and holdings bound is on

@@ -92,19 +92,24 @@ TEST_F(OrderQueryTest, shouldWithdrawAnOpenOrderOnceAndQueryAgain) {
 }
 
 // "当日有效" holds at the exchange: past its midnight (UTC+8, whatever the device's zone) the
-// order is withdrawn and shows so.
+// order is withdrawn, and a list on show with the order in its panel shows so within a heartbeat.
 TEST_F(OrderQueryTest, shouldShowADayOrderWithdrawnOnceTheExchangesDayEnded) {
     constexpr int64_t kDay = 86400000;
     placeOrder(quoteModeCommodity(), 0.5);
+    auto* screen = openOrders();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(openRow(*screen, rowWithStatus(*screen, "已委托")));
+    ASSERT_TRUE(screen->withdrawButton()->isEnabled());
+    tradeModule().PXJYTimerManger().setJYHeartTimer();
     tradeServer().ledger().setIdleLimitMs(2 * kDay);
     SimClock& clock = sim.clock();
     const int64_t now = clock.nowMs();
     clock.advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 60000 - now);
-    auto* screen = openOrders();
-    ASSERT_TRUE(screen);
+    EXPECT_TRUE(driver.runUntil([&] { return rowWithStatus(*screen, "已撤单") == 0; }, 10));
     ASSERT_EQ(screen->dataList().size(), 1u);
-    ASSERT_TRUE(openRow(*screen, rowWithStatus(*screen, "已撤单")));
+    EXPECT_TRUE(panelShown(*screen));
     EXPECT_FALSE(screen->withdrawButton()->isEnabled());
+    EXPECT_EQ(screen->showListView()->dataArray().at(10), "已撤单");
     EXPECT_EQ(screen->showListView()->dataArray().at(11), "当日有效");
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+class PXFastTradeViewController;
+class ScreenDriver;
+class SimProcess;
+
+// The exchange's day end withdraws every open order and listing, and frees the lots a transfer
+// listing held: no range on show counts them once the client has seen the new day. The account's
+// books are read at every check, so what was open before a turn is known; once the client has
+// taken a heartbeat of the new day and a few beats and price refreshes have passed with the line
+// quiet, a quick panel's range, the order-book conditional delisting and listing forms'
+// "(摘牌范围:a-b)" and a transfer form's "(数量范围:a-b)" (by commodity, or by holding number on a
+// query panel) must reach as far as the exchange's books allow, for every commodity whose lots the
+// day end withdrew. One owner (the exerciser); main thread.
+class DayEndRanges {
+public:
+    struct Hooks {
+        std::function<PXFastTradeViewController*()> quickPanel;
+        // No fault holds the lines or the heartbeat back.
+        std::function<bool()> steady;
+        std::function<void(const std::string&)> violation;
+    };
+
+    DayEndRanges(const ScreenDriver& driver, SimProcess& exchange, Hooks hooks);
+
+    // Reads the account's books (`environment`: "jys=..&env=.."): what is open now, and what the
+    // day end withdrew when the exchange's day turned since the last reading.
+    void read(const std::string& environment, const std::string& account);
+    // Reads, then judges the ranges on show once the client has settled in the new day.
+    void check(const std::string& environment, const std::string& account);
+    // Whether the client's last heartbeat answer is of the day the last day end began.
+    bool clientSawTheDay() const;
+    // Test-clock seconds after the client saw the new day before its ranges are judged.
+    static double settleSeconds();
+    // A commodity code as the books and the client's store are matched by: lower case.
+    static std::string codeKey(std::string code);
+
+private:
+    struct Withdrawn {
+        std::string key;
+        int64_t dayStart = 0;
+        // Lots per commodity (lower case), and of transfer listings per commodity and the side
+        // of the holding they closed.
+        std::map<std::string, int> lots;
+        std::map<std::pair<std::string, int>, int> transfers;
+        double seenAt = -1;
+    };
+    struct Known {
+        int64_t day = 0;
+        nlohmann::json open;
+    };
+
+    void noteWithdrawals(const std::string& key, const Known& before, int64_t day);
+    bool settled();
+    void judgeQuickPanel(PXFastTradeViewController& panel);
+    void judgeForms();
+    // A range whose upper end falls short of what the books allow, for a commodity whose lots
+    // the day end withdrew.
+    void judge(const std::string& where, const std::string& label, int allowed, int withdrawn);
+    // What the books allow: to delist (the largest holding less what is held and open), and to
+    // transfer (of one side's holdings, or of one holding).
+    int delistable(const std::string& code) const;
+    std::optional<int> transferable(const std::string& code, int side) const;
+    std::optional<int> transferableTicket(const std::string& id) const;
+
+    const ScreenDriver& m_driver;
+    SimProcess& m_exchange;
+    Hooks m_hooks;
+    std::map<std::string, Known> m_known;
+    std::optional<Withdrawn> m_withdrawn;
+    nlohmann::json m_books;
+};
