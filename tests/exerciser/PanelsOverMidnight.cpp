@@ -12,6 +12,7 @@
 #include "market/VKJYMarketUIViewController.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
