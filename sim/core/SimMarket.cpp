@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
-#include <iterator>
 #include <ranges>
 
 namespace {
