@@ -95,6 +95,8 @@ TEST_F(GongGaoTest, shouldPageThroughTheAnnouncementsAndShowOneWithoutRunningIts
     EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedFrom)->currentTitle(), today);
     EXPECT_EQ(screen->titleTextField()->textColor(), Color::whiteColor());
     EXPECT_EQ(static_cast<Label*>(driver.viewWithText("从"))->textColor(), Color::whiteColor());
+    EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedTo)->currentTitleColor(),
+              Color::whiteColor());
     snapshot("announcement-form");
     stepBack(PXJYGongGaoViewController::kPublishedFrom, 2);
     snapshot("announcement-date-panel");
