@@ -214,6 +214,7 @@ TEST_F(FundsHistoryTest, opensOnTheExchangesTodayAndAllowsNoLaterDayInEveryZone)
         const std::string today = exchangeToday();
         EXPECT_EQ(history->startDateButton()->title(), today);
         EXPECT_EQ(history->endDateButton()->title(), today);
+        EXPECT_EQ(history->endDateButton()->currentTitleColor(), Color::whiteColor());
         ASSERT_TRUE(history->datePicker()->maximumDate());
         EXPECT_EQ(PXTradeQueryDay::dayText(*history->datePicker()->maximumDate()), today);
     }

@@ -295,6 +295,7 @@ TEST_F(FundsHomeTest, queriesTheBalanceOfTheChosenBank) {
     auto* query = openEntryAs<PXJYYuEChaXunVC>(*home, kBalanceEntry);
     ASSERT_TRUE(query);
     typeInto(query->passwordTextField(), "22222");
+    EXPECT_EQ(query->passwordTextField()->textColor(), Color::white(0.8));
     driver.tapText("查询");
     ASSERT_TRUE(waitAlert());
     EXPECT_EQ(alertMessage(), "请选择银行");

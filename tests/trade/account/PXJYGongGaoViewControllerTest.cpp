@@ -29,14 +29,14 @@ protected:
     void SetUp() override {
         const DateFormat exchangeDay("yyyy-MM-dd", DateFormat::Zone::fixed(8 * 3600));
         const double midnight = *exchangeDay.parse(exchangeDay.format(DateFormat::now()));
-        const int64_t first = DateFormat::milliseconds(midnight);
+        dayStart = DateFormat::milliseconds(midnight);
         for (int i = 1; i <= kPublished; ++i) {
             const std::string html =
                 i == kPublished ? "<p>保证金<b>调整</b></p><script>document.write('已执行')"
                                   "</script>"
                                 : "<p>通知" + std::to_string(i) + "</p>";
             tradeServer().ledger().publishNotice("今日公告" + std::to_string(i), html,
-                                                 first + i * kMinuteMs);
+                                                 dayStart + i * kMinuteMs);
         }
         AccountScreenTest::SetUp();
         screen = open<PXJYGongGaoViewController>("PXJYGongGaoViewController");
@@ -84,6 +84,7 @@ protected:
     }
 
     PXJYGongGaoViewController* screen = nullptr;
+    int64_t dayStart = 0;
 };
 }  // namespace
 
@@ -94,6 +95,8 @@ TEST_F(GongGaoTest, shouldPageThroughTheAnnouncementsAndShowOneWithoutRunningIts
     EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedFrom)->currentTitle(), today);
     EXPECT_EQ(screen->titleTextField()->textColor(), Color::whiteColor());
     EXPECT_EQ(static_cast<Label*>(driver.viewWithText("从"))->textColor(), Color::whiteColor());
+    EXPECT_EQ(screen->dateButton(PXJYGongGaoViewController::kPublishedTo)->currentTitleColor(),
+              Color::whiteColor());
     snapshot("announcement-form");
     stepBack(PXJYGongGaoViewController::kPublishedFrom, 2);
     snapshot("announcement-date-panel");
@@ -152,6 +155,24 @@ TEST_F(GongGaoTest, shouldPageThroughTheAnnouncementsAndShowOneWithoutRunningIts
     driver.settle();
     EXPECT_EQ(screen->listView()->frame().x, 320);
     EXPECT_EQ(topScreen(), screen);
+}
+
+// The exchange lists announcements newest first and pages by row: one published after the first
+// page shifts the older rows, and the next page starts with the last one shown. Listed once.
+TEST_F(GongGaoTest, shouldListAnAnnouncementOnceWhenANewOneShiftsTheNextPage) {
+    query();
+    ASSERT_TRUE(waitForRows(20));
+    tradeServer().ledger().publishNotice("今日公告46", "<p>通知46</p>",
+                                         dayStart + (kPublished + 1) * kMinuteMs);
+    pullUp();
+    ASSERT_TRUE(driver.runUntil([&] { return screen->dataList().size() > 20; }, 10));
+    std::set<std::string> ids;
+    for (const JYDict& row : screen->dataList()) {
+        ids.insert(TradeText::textAt(row, "ID"));
+    }
+    EXPECT_EQ(ids.size(), screen->dataList().size()) << "a row listed twice";
+    EXPECT_EQ(screen->dataList().size(), 39u);
+    EXPECT_EQ(TradeText::textAt(screen->dataList().back(), "TITLE"), "今日公告7");
 }
 
 TEST_F(GongGaoTest, shouldEmptyTheListBeforeANewQueryIsCheckedOrSent) {

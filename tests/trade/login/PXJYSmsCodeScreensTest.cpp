@@ -288,6 +288,7 @@ TEST_F(PXJYSmsCodeScreensTest, shouldMoveOnWithoutACodeRequestAndRefuseTheResetW
     dismissKeyboard();
     ASSERT_TRUE(driver.tapText("下一步"));
     ASSERT_TRUE(screen->resetView()) << "six digits are enough to go on";
+    EXPECT_EQ(screen->newPasswordTF()->textColor(), Color::rgb(204, 204, 204));
     typeText(screen->newPasswordTF(), "654321");
     typeText(screen->againTF(), "654321");
     dismissKeyboard();
