@@ -50,10 +50,17 @@
 //   GET /control/trade/sms?phone=P                      the last SMS code sent to a phone
 //   GET /control/trade/books?jys&env&account=A         the account's money, holdings, orders
 //                                                       and deals as JSON, with "live" and the
-//                                                       live session's id ("session", or ""); a
+//                                                       live session's id ("session", or ""); an
+//                                                       order carries its "price" and "time"; a
 //                                                       deal of a waiting order or stop carries
-//                                                       the market it met ("market") and when
-//                                                       that was placed ("placed")
+//                                                       the market it met ("market"), when that
+//                                                       was placed ("placed"), the level it
+//                                                       waited for ("level") and whether for the
+//                                                       market to fall to it ("fell")
+//   GET /control/trade/minutes?jys&env&commodity=C&from=MS&to=MS
+//                                                       the quote side's minute bars of the
+//                                                       code from `from` to before `to`:
+//                                                       [{"date", "high", "low"}]
 //   GET /control/trade/listings?jys&env&commodity=C&side=S
 //                                                       the open listings of that side, every
 //                                                       firm's, as the book query answers them
