@@ -14,6 +14,7 @@ function(vkjy_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     vkjy_precompile_standard_headers(${name})
+    vkjy_unity(${name})
     set_property(GLOBAL APPEND PROPERTY VKJY_LIBRARIES ${name})
 endfunction()
 
@@ -38,12 +39,13 @@ function(vkjy_precompile_standard_headers target)
 endfunction()
 
 # vkjy_unity(<target> [ALONE <files...>])
-# Compiles a test target's files as one file (a unity build): the headers and the inline and
-# template code that test files share (GoogleTest, the session fixtures, the record templates) are
-# then compiled once per program instead of once per file, a fraction of the work. One unit per
-# program also means that any two files that define the same file-local name break the build at
-# once, whichever files are added or removed later. ALONE names files whose file-local names clash
-# with a sibling's; they are compiled on their own. -DVKJY_UNITY=OFF compiles every file on its own.
+# Compiles a library's or a test program's files as one file (a unity build): the headers and the
+# inline and template code its files share (the JSON and HTTP libraries, GoogleTest, the session
+# fixtures, the record templates) are then parsed and compiled once per target instead of once per
+# file, a fifth of the work or less under the sanitizers. One unit per target also means that any
+# two files that define the same file-local name break the build at once, whichever files are
+# added or removed later. ALONE names files whose file-local names clash with a sibling's; they are
+# compiled on their own. -DVKJY_UNITY=OFF compiles every file on its own.
 function(vkjy_unity target)
     cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${VKJY_UNITY} UNITY_BUILD_BATCH_SIZE 0)

@@ -3,7 +3,6 @@
 #include "platform/pace/PacedTime.h"
 
 namespace {
-constexpr int64_t kDayMs = 86400000;
 
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;

@@ -10,6 +10,8 @@
 
 class SimClock {
 public:
+    static constexpr int64_t kDayMs = 86400000;
+
     SimClock(int64_t startMs, bool manual);
 
     int64_t nowMs() const;

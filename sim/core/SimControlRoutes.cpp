@@ -20,11 +20,6 @@ std::optional<long long> number(const httplib::Request& request, const char* nam
     }
 }
 
-void answer(httplib::Response& response, const std::string& error) {
-    response.status = error.empty() ? 200 : 400;
-    response.set_content(error.empty() ? "ok" : error, "text/plain");
-}
-
 SimQuoteServer* quoteServer(const httplib::Request& request, SimExchange& exchange) {
     auto index = number(request, "server");
     if (!index || *index < 0 || static_cast<size_t>(*index) >= exchange.quoteServerCount()) {
@@ -109,6 +104,12 @@ std::optional<SimMalform> malformKind(const std::string& kind) {
 }
 }  // namespace
 
+void SimControlRoutes::answer(httplib::Response& response, const std::string& error,
+                              const std::string& ok) {
+    response.status = error.empty() ? 200 : 400;
+    response.set_content(error.empty() ? ok : error, "text/plain");
+}
+
 void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
     SimDirectoryControlRoutes::install(server, exchange.directory());
     SimTradeControlRoutes::install(server, exchange);
@@ -116,38 +117,38 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto ms = number(request, "ms");
                     if (!ms || *ms < 0) {
-                        return answer(response, "ms missing");
+                        return SimControlRoutes::answer(response, "ms missing");
                     }
                     exchange.clock().advance(*ms);
-                    answer(response, {});
+                    SimControlRoutes::answer(response, {});
                 });
     server.Post("/control/work",
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto ms = number(request, "ms");
                     if (!ms || *ms < 0) {
-                        return answer(response, "ms missing");
+                        return SimControlRoutes::answer(response, "ms missing");
                     }
                     setWork(exchange, static_cast<int>(*ms));
-                    answer(response, {});
+                    SimControlRoutes::answer(response, {});
                 });
     server.Post("/control/quote/expire",
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto* target = quoteServer(request, exchange);
                     if (!target) {
-                        return answer(response, "unknown server");
+                        return SimControlRoutes::answer(response, "unknown server");
                     }
                     target->expireSessions();
-                    answer(response, {});
+                    SimControlRoutes::answer(response, {});
                 });
     // The next request of `protocol` (0: any that carries a session) is answered 2003.
     server.Post("/control/quote/lost", [&exchange](const httplib::Request& request,
                                                    httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         if (!target) {
-            return answer(response, "unknown server");
+            return SimControlRoutes::answer(response, "unknown server");
         }
         target->answerSessionLostOnce(static_cast<int>(number(request, "protocol").value_or(0)));
-        answer(response, {});
+        SimControlRoutes::answer(response, {});
     });
     // Requests of `protocol` wait until released; held counts those waiting.
     for (const auto& [path, held] :
@@ -157,10 +158,10 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
             auto* target = quoteServer(request, exchange);
             const auto protocol = number(request, "protocol");
             if (!target || !protocol) {
-                return answer(response, "unknown server or protocol");
+                return SimControlRoutes::answer(response, "unknown server or protocol");
             }
             target->holdRequests(static_cast<int>(*protocol), held);
-            answer(response, {});
+            SimControlRoutes::answer(response, {});
         });
     }
     server.Get("/control/quote/held", [&exchange](const httplib::Request& request,
@@ -168,35 +169,35 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
         auto* target = quoteServer(request, exchange);
         const auto protocol = number(request, "protocol");
         if (!target || !protocol) {
-            return answer(response, "unknown server or protocol");
+            return SimControlRoutes::answer(response, "unknown server or protocol");
         }
         response.set_content(std::to_string(target->heldRequests(static_cast<int>(*protocol))),
                              "text/plain");
     });
-    server.Post("/control/quote/line",
-                [&exchange](const httplib::Request& request, httplib::Response& response) {
-                    auto* target = quoteServer(request, exchange);
-                    answer(response, target ? setLine(request, *target) : "unknown server");
-                });
+    server.Post("/control/quote/line", [&exchange](const httplib::Request& request,
+                                                   httplib::Response& response) {
+        auto* target = quoteServer(request, exchange);
+        SimControlRoutes::answer(response, target ? setLine(request, *target) : "unknown server");
+    });
     server.Post("/control/quote/malform", [&exchange](const httplib::Request& request,
                                                       httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         auto kind = malformKind(request.get_param_value("kind"));
         if (!target || !kind) {
-            return answer(response, "unknown server or kind");
+            return SimControlRoutes::answer(response, "unknown server or kind");
         }
         target->malformNext(static_cast<int>(number(request, "protocol").value_or(0)), *kind);
-        answer(response, {});
+        SimControlRoutes::answer(response, {});
     });
     server.Post("/control/quote/barless", [&exchange](const httplib::Request& request,
                                                       httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         const auto period = number(request, "period");
         if (!target || !period) {
-            return answer(response, "unknown server or period");
+            return SimControlRoutes::answer(response, "unknown server or period");
         }
         target->setBarless(static_cast<int>(*period), number(request, "on").value_or(1) != 0);
-        answer(response, {});
+        SimControlRoutes::answer(response, {});
     });
     // One panel's commodity list is answered 2003 until the same with on=0.
     server.Post("/control/quote/panel/refuse", [&exchange](const httplib::Request& request,
@@ -205,11 +206,11 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
         const auto market = number(request, "market");
         const auto disk = number(request, "disk");
         if (!target || !market || !disk) {
-            return answer(response, "unknown server, market or disk");
+            return SimControlRoutes::answer(response, "unknown server, market or disk");
         }
         target->refusePanelList(static_cast<int16_t>(*market), static_cast<int16_t>(*disk),
                                 number(request, "on").value_or(1) != 0);
-        answer(response, {});
+        SimControlRoutes::answer(response, {});
     });
     for (const auto& [path, damaged] : {std::pair{"/control/quote/history/damage", true},
                                         std::pair{"/control/quote/history/repair", false}}) {
@@ -218,16 +219,15 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
             auto* target = quoteServer(request, exchange);
             const std::string name = request.get_param_value("name");
             if (!target || name.empty()) {
-                return answer(response, "unknown server or name");
+                return SimControlRoutes::answer(response, "unknown server or name");
             }
             target->damageHistoryFile(name, damaged);
-            answer(response, {});
+            SimControlRoutes::answer(response, {});
         });
     }
-    server.Get("/control/armed",
-               [&exchange](const httplib::Request&, httplib::Response& response) {
-                   response.set_content(armedFaults(exchange), "text/plain");
-               });
+    server.Get("/control/armed", [&exchange](const httplib::Request&, httplib::Response& response) {
+        response.set_content(armedFaults(exchange), "text/plain");
+    });
     server.Get("/control/status",
                [&exchange](const httplib::Request&, httplib::Response& response) {
                    std::string text;

@@ -16,12 +16,18 @@
 //                                                       carry no bars; 0: bars again
 // and GET /control/status lists the quote lines. Handlers run on the control line's thread.
 
+#include <string>
+
 namespace httplib {
 class Server;
-}
+struct Response;
+}  // namespace httplib
 class SimExchange;
 
 class SimControlRoutes {
 public:
     static void install(httplib::Server& server, SimExchange& exchange);
+    // What every control route answers: `ok` when `error` is empty, else 400 with the error.
+    static void answer(httplib::Response& response, const std::string& error,
+                       const std::string& ok = "ok");
 };

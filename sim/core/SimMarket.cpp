@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int64_t kMinuteMs = 60000;
-constexpr int64_t kDayMs = 86400000;
 constexpr int kHistoryDays = 4000;
 constexpr int kMinuteWindowDays = 10;
 constexpr size_t kTicksKept = 50;
@@ -79,7 +78,7 @@ SimMarket::SimMarket(const SimCatalogue& catalogue, uint64_t seed, const SimCloc
     const int64_t now = m_clock.nowMs();
     const int64_t liveStart = floorDiv(now, kMinuteMs) * kMinuteMs - kMinuteMs;
     const int64_t windowStart =
-        SimClock::dayStart(now, m_utcOffsetMinutes) - kMinuteWindowDays * kDayMs;
+        SimClock::dayStart(now, m_utcOffsetMinutes) - kMinuteWindowDays * SimClock::kDayMs;
     for (const auto& server : m_catalogue.servers) {
         for (const auto& def : server.commodities) {
             Instrument item;
@@ -105,7 +104,7 @@ void SimMarket::seedHistory(Instrument& item, int64_t windowStart, int64_t liveS
         [&item](const SeededHistory& history) {
             item.days = history.days;
             // A day of live minutes on top, so that trading does not move them all again.
-            item.minutes.reserve(history.minutes.size() + kDayMs / kMinuteMs);
+            item.minutes.reserve(history.minutes.size() + SimClock::kDayMs / kMinuteMs);
             item.minutes.assign(history.minutes.begin(), history.minutes.end());
             item.price = history.price;
             item.random = history.random;
@@ -127,7 +126,7 @@ SeededHistory SimMarket::makeHistory(const Instrument& item, int64_t windowStart
     made.days.reserve(kHistoryDays);
     for (int day = kHistoryDays; day > 0; --day) {
         SimBar bar{};
-        bar.date = windowStart - day * kDayMs;
+        bar.date = windowStart - day * SimClock::kDayMs;
         bar.open = price;
         bar.close = reverted(price, def.basePrice, 0.02, random.gauss(daySigma));
         bar.high =
@@ -259,7 +258,8 @@ void SimMarket::renewBook(Instrument& item) {
 
 bool SimMarket::resting(const SimCommodity& def, int64_t ms) const {
     const int64_t local = ms + static_cast<int64_t>(m_utcOffsetMinutes) * kMinuteMs;
-    const int64_t minute = floorDiv(local - floorDiv(local, kDayMs) * kDayMs, kMinuteMs);
+    const int64_t minute =
+        floorDiv(local - floorDiv(local, SimClock::kDayMs) * SimClock::kDayMs, kMinuteMs);
     return minute >= def.breakFromMinute && minute < def.breakToMinute;
 }
 
@@ -378,11 +378,11 @@ std::vector<SimBar> SimMarket::bars(int server, int16_t commodity, int period) {
         });
     }
     std::vector<SimBar> days = dayBars(*item);
-    auto localDay = [offsetMs](int64_t d) { return floorDiv(d + offsetMs, kDayMs); };
+    auto localDay = [offsetMs](int64_t d) { return floorDiv(d + offsetMs, SimClock::kDayMs); };
     switch (period) {
         case kWeek:
             return aggregate(days, [&](int64_t d) {
-                return (floorDiv(localDay(d) + 3, 7) * 7 - 3) * kDayMs - offsetMs;
+                return (floorDiv(localDay(d) + 3, 7) * 7 - 3) * SimClock::kDayMs - offsetMs;
             });
         case kMonth:
             return aggregate(days, [&](int64_t d) {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "sim/core/SimControlRoutes.h"
 #include "sim/directory/SimDirectoryServer.h"
 
 namespace {
@@ -11,11 +12,6 @@ int count(const httplib::Request& request) {
     } catch (const std::exception&) {
         return -1;
     }
-}
-
-void answer(httplib::Response& response, const std::string& error) {
-    response.status = error.empty() ? 200 : 400;
-    response.set_content(error.empty() ? "ok" : error, "text/plain");
 }
 
 std::string setLine(const httplib::Request& request, SimDirectoryServer& directory) {
@@ -41,23 +37,23 @@ void SimDirectoryControlRoutes::install(httplib::Server& server, SimDirectorySer
                 [&directory](const httplib::Request& request, httplib::Response& response) {
                     const int n = count(request);
                     if (n < 0) {
-                        return answer(response, "count missing");
+                        return SimControlRoutes::answer(response, "count missing");
                     }
                     directory.failNext(n);
-                    answer(response, {});
+                    SimControlRoutes::answer(response, {});
                 });
     server.Post("/control/directory/code",
                 [&directory](const httplib::Request& request, httplib::Response& response) {
                     const int n = count(request);
                     const std::string code = request.get_param_value("code");
                     if (n < 0 || code.empty()) {
-                        return answer(response, "count or code missing");
+                        return SimControlRoutes::answer(response, "count or code missing");
                     }
                     directory.answerCodeNext(n, code);
-                    answer(response, {});
+                    SimControlRoutes::answer(response, {});
                 });
     server.Post("/control/directory/line",
                 [&directory](const httplib::Request& request, httplib::Response& response) {
-                    answer(response, setLine(request, directory));
+                    SimControlRoutes::answer(response, setLine(request, directory));
                 });
 }

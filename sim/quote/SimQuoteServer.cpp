@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "sim/core/SimClock.h"
 #include "sim/core/SimHold.h"
 #include "sim/quote/SimWire.h"
 
@@ -20,7 +21,6 @@ constexpr int32_t kSessionExpired = 2003;
 constexpr int16_t kPriceBlockLength = 49;
 constexpr size_t kTradesPerReply = 10;
 constexpr int kLatestMinutes = 30;
-constexpr int64_t kDayMs = 86400000;
 constexpr std::ptrdiff_t kOverlapBars = 30;
 constexpr size_t kCipherBlock = 16;
 const char* const kQuotePath = "/quote";
@@ -518,7 +518,7 @@ std::string SimQuoteServer::localDay(int64_t ms) const {
     int year, month, day;
     const int64_t offset = static_cast<int64_t>(m_market.utcOffsetMinutes()) * 60000;
     const int64_t local = ms + offset;
-    SimClock::daysToCivil(SimClock::floorDiv(local, kDayMs), year, month, day);
+    SimClock::daysToCivil(SimClock::floorDiv(local, SimClock::kDayMs), year, month, day);
     char text[16];
     std::snprintf(text, sizeof(text), "%04d%02d%02d", year, month, day);
     return text;
@@ -619,8 +619,9 @@ void SimQuoteServer::writeFenShiItem(SimWireWriter& out, const SimCommodity& com
     const int64_t lastDay = records.empty() ? SimClock::dayStart(m_market.nowMs(), offset)
                                             : SimClock::dayStart(records.back().date, offset);
     const auto earlier =
-        m_market.minutes(m_def.index, commodity.id, lastDay - 10 * kDayMs, lastDay);
-    const auto day = m_market.minutes(m_def.index, commodity.id, lastDay, lastDay + kDayMs);
+        m_market.minutes(m_def.index, commodity.id, lastDay - 10 * SimClock::kDayMs, lastDay);
+    const auto day =
+        m_market.minutes(m_def.index, commodity.id, lastDay, lastDay + SimClock::kDayMs);
     const int64_t yesterdayClose = earlier.empty()
                                        ? (day.empty() ? commodity.basePrice : day.front().open)
                                        : earlier.back().close;
@@ -720,7 +721,7 @@ SimQuoteServer::Reply SimQuoteServer::manyDayFenShi(SimWireReader& body,
         return {kUnknownItem, {}};
     }
     const int64_t today = SimClock::dayStart(m_market.nowMs(), m_market.utcOffsetMinutes());
-    const auto all = m_market.minutes(m_def.index, id, today, today + kDayMs);
+    const auto all = m_market.minutes(m_def.index, id, today, today + SimClock::kDayMs);
     const auto latest = select(all, kLatestMinutes, -1, 0);
     SimWireWriter out;
     out.u16(1);

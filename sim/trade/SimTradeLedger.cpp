@@ -6,13 +6,13 @@
 #include <set>
 
 #include "platform/pace/PacedTime.h"
+#include "sim/core/SimClock.h"
 #include "sim/core/SimHttpLine.h"
 #include "sim/trade/SimCaptchaImage.h"
 #include "sim/trade/SimTradeOrders.h"
 #include "sim/trade/SimTradeQueries.h"
 
 namespace {
-constexpr int64_t kDayMs = 86400000;
 constexpr int64_t kHourMs = 3600000;
 constexpr int kSeededNotices = 25;
 constexpr int kExpiredNotices = 3;
@@ -116,9 +116,9 @@ void SimTradeLedger::addAccount(const SimTradeAccountSeed& seed) {
 
 void SimTradeLedger::seedAccount(const SimTradeAccountSeed& seed) {
     addAccount(seed);
-    m_state.addFlow(seed.id, "入金", seed.balanceCents, "IO", m_state.now() - 3 * kDayMs);
+    m_state.addFlow(seed.id, "入金", seed.balanceCents, "IO", m_state.now() - 3 * SimClock::kDayMs);
     m_state.addTransfer({m_state.number(), seed.id, SimTradeCatalogue::banks().front().id, true,
-                         seed.balanceCents, m_state.now() - 3 * kDayMs});
+                         seed.balanceCents, m_state.now() - 3 * SimClock::kDayMs});
     if (seed.id == m_env.accounts.front().id) {
         SimTradeOrders orders(m_state);
         for (const auto& item : m_state.commodities) {
@@ -137,7 +137,8 @@ void SimTradeLedger::seedNotices() {
         notice.type = i % 2 == 0 ? "2" : "1";
         notice.sendTime = m_state.now() - (kSeededNotices - i + 1) * 6 * kHourMs;
         const bool expired = i <= kExpiredNotices;
-        notice.expiryTime = expired ? m_state.now() - kHourMs : notice.sendTime + 30 * kDayMs;
+        notice.expiryTime =
+            expired ? m_state.now() - kHourMs : notice.sendTime + 30 * SimClock::kDayMs;
         notice.title = "交易所公告第" + std::to_string(i) + "号";
         notice.content = "<html><body><h3>" + notice.title + "</h3><p>各位会员：第" +
                          std::to_string(i) + "号通知内容。</p></body></html>";
@@ -634,7 +635,7 @@ int64_t SimTradeLedger::publishNotice(const std::string& title, const std::strin
     notice.title = title;
     notice.content = html;
     notice.sendTime = sendTime;
-    notice.expiryTime = sendTime + 30 * kDayMs;
+    notice.expiryTime = sendTime + 30 * SimClock::kDayMs;
     m_state.notices.push_back(notice);
     return notice.id;
 }

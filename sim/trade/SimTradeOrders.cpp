@@ -4,8 +4,9 @@
 #include <cmath>
 #include <set>
 
+#include "sim/core/SimClock.h"
+
 namespace {
-constexpr int64_t kDayMs = 86400000;
 constexpr int kMarketDeal = 1;
 constexpr int kSystemDeal = 3;
 constexpr int kConditionalDeal = 6;
@@ -723,7 +724,7 @@ void SimTradeOrders::endDaysBefore(int64_t time) {
 
 void SimTradeOrders::endDay() {
     const int64_t ended = m_state.bookDay;
-    m_state.moment = ended + kDayMs;
+    m_state.moment = ended + SimClock::kDayMs;
     const int64_t today = m_state.today();
     for (auto& [name, owner] : m_state.accounts) {
         keepDayEnd(owner, ended);

@@ -9,7 +9,6 @@
 #include "sim/trade/SimTradeNewestFirst.h"
 
 namespace {
-constexpr int64_t kDayMs = 86400000;
 
 std::string num(int64_t value) {
     return std::to_string(value);
@@ -79,8 +78,9 @@ int64_t SimTradeQueries::dayStart(int64_t ms) const {
 std::pair<int64_t, int64_t> SimTradeQueries::dayBounds(const SimJson& request) const {
     auto start = simInteger(simText(request, "ST"));
     auto end = simInteger(simText(request, "ET"));
-    return {start && *start > 0 ? dayStart(*start) : std::numeric_limits<int64_t>::min(),
-            end && *end > 0 ? dayStart(*end) + kDayMs : std::numeric_limits<int64_t>::max()};
+    return {
+        start && *start > 0 ? dayStart(*start) : std::numeric_limits<int64_t>::min(),
+        end && *end > 0 ? dayStart(*end) + SimClock::kDayMs : std::numeric_limits<int64_t>::max()};
 }
 
 bool SimTradeQueries::inDays(int64_t ms, const SimJson& request, const char* from,
@@ -90,7 +90,7 @@ bool SimTradeQueries::inDays(int64_t ms, const SimJson& request, const char* fro
     if (start && *start > 0 && ms < dayStart(*start)) {
         return false;
     }
-    return !(end && *end > 0 && ms >= dayStart(*end) + kDayMs);
+    return !(end && *end > 0 && ms >= dayStart(*end) + SimClock::kDayMs);
 }
 
 SimJson SimTradeQueries::commodityRecord(const SimTradeCommodity& item, size_t index) const {

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTypeKey = "type";
 constexpr const char* kDataKey = "data";
 
-std::string environment(const char* name) {
+std::string environmentVariable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
@@ -56,13 +56,13 @@ TLANPasteboard::Lock::~Lock() {
 }
 
 std::string TLANPasteboard::folder() {
-    std::string configured = environment("VKJY_PASTEBOARDS");
+    std::string configured = environmentVariable("VKJY_PASTEBOARDS");
     if (!configured.empty()) {
         return configured;
     }
-    std::string data = environment("XDG_DATA_HOME");
+    std::string data = environmentVariable("XDG_DATA_HOME");
     if (data.empty()) {
-        data = environment("HOME") + "/.local/share";
+        data = environmentVariable("HOME") + "/.local/share";
     }
     return data + "/vkjy-pasteboards";
 }

@@ -9,7 +9,7 @@ std::mutex& settingsLock() {
     return lock;
 }
 
-std::shared_ptr<const TLANSettings>& installed() {
+std::shared_ptr<const TLANSettings>& installedSettings() {
     static std::shared_ptr<const TLANSettings> settings = std::make_shared<TLANSettings>();
     return settings;
 }
@@ -18,10 +18,10 @@ std::shared_ptr<const TLANSettings>& installed() {
 
 void TLANSettings::install(std::shared_ptr<const TLANSettings> settings) {
     std::lock_guard<std::mutex> guard(settingsLock());
-    installed() = settings ? std::move(settings) : std::make_shared<TLANSettings>();
+    installedSettings() = settings ? std::move(settings) : std::make_shared<TLANSettings>();
 }
 
 std::shared_ptr<const TLANSettings> TLANSettings::current() {
     std::lock_guard<std::mutex> guard(settingsLock());
-    return installed();
+    return installedSettings();
 }

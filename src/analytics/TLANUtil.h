@@ -35,6 +35,8 @@ public:
     static std::string osVersionString();
     static std::string deviceModelString();
     static std::string idfv();
+    // The vendor id of a device that gives none; sent as no id.
+    static constexpr const char* kIdfvZero = "00000000-0000-0000-0000-000000000000";
     static std::string sharedUDIDString();
     static std::string resolutionString();
     static bool isPad();

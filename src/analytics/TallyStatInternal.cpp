@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr const char* kIdfvZero = "00000000-0000-0000-0000-000000000000";
-
 template <class T>
 void archiveList(PropertyList& body, const char* key, const TLANRecordList<T>& list) {
     std::vector<std::shared_ptr<T>> records = list.snapshot();
@@ -634,7 +632,7 @@ TLANJsonValue TallyStatInternal::header() const {
     json.set("device_id", TLANUtil::sharedUDIDString());
     setIfNotEmpty(json, "idfa", TLANUtil::idfa());
     const std::string idfv = TLANUtil::idfv();
-    setIfNotEmpty(json, "idfv", idfv == kIdfvZero ? "" : idfv);
+    setIfNotEmpty(json, "idfv", idfv == TLANUtil::kIdfvZero ? "" : idfv);
     json.set("resolution", TLANUtil::resolutionString());
     json.set("access", TLANUtil::accessString());
     json.set("carrier", TLANUtil::carrierString());

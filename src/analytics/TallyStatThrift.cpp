@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kIdTrackingKey = "tlIDTracking";
 constexpr const char* kImprintKey = "tlImprint";
 constexpr const char* kActivateKey = "tlActivateMsg";
-constexpr const char* kIdfvZero = "00000000-0000-0000-0000-000000000000";
 
 struct Domain {
     const char* name;
@@ -34,7 +33,7 @@ const std::vector<Domain>& domains() {
         {"idfv",
          [] {
              std::string idfv = TLANUtil::idfv();
-             return idfv == kIdfvZero ? std::string() : idfv;
+             return idfv == TLANUtil::kIdfvZero ? std::string() : idfv;
          }},
         {"oid", [] { return TLANUtil::sharedUDIDString(); }}};
     return all;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kKLineKind = 1;
-constexpr uint32_t kFenShiKind = 0;
 constexpr double kVolumeLabelHeight = 12;
 constexpr const char* kNoValue = "--";
 constexpr const char* kBlankValue = "  ";

@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr uint32_t kFenShiKind = 0;
-constexpr uint32_t kKLineKind = 1;
 constexpr int kSessionLostCode = 2003;
 constexpr int kDefaultRefreshSeconds = 10;
 constexpr const char* kFenShiMinutesAsked = "2000";
@@ -1835,8 +1833,7 @@ void HQMarketChartManager::FenShiResetDrawData(const FenShiReplies& data,
                                                               current->commodity);
 }
 
-bool HQMarketChartManager::isCutShort(const FenShiReplies& data,
-                                      const SubmissionPackage& package) {
+bool HQMarketChartManager::isCutShort(const FenShiReplies& data, const SubmissionPackage& package) {
     // Counted after the fold, when the reply's days are one.
     if (package.direction != "1" || data.empty() || !data.front()) {
         return false;

@@ -17,8 +17,6 @@ using namespace chartlayout;
 namespace {
 
 constexpr uint32_t kPhoneDevice = 0;
-constexpr uint32_t kFenShiKind = 0;
-constexpr uint32_t kKLineKind = 1;
 constexpr double kFirstNewLayoutVersion = 7.0;
 
 using LayoutOperation = void (VariableAboutDevice::*)();

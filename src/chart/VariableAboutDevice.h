@@ -25,6 +25,10 @@ struct PeriodBarTable;
 struct commodityInfo;
 struct KPeriodDataItem;
 
+// The chart kinds the layout and the chart manager switch between.
+constexpr uint32_t kFenShiKind = 0;
+constexpr uint32_t kKLineKind = 1;
+
 // The chart engine's layout object: every fixed geometry of the charts for the
 // current chart kind (0 time-sharing, 1 K-line), screen state (0 normal,
 // 1 wide) and phone screen, rebuilt by each layout run from the tables, plus

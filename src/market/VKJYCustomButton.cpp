@@ -21,19 +21,9 @@ std::unique_ptr<Label> tileLabel(const Rect& frame, const Font& font) {
     return label;
 }
 
-std::shared_ptr<VKJYHangQingDataClass> sharedState() {
-    return VKJYHangQingDataClass::current();
-}
-
 VKJYCustomButton* deleteModeTile() {
-    auto state = sharedState();
+    auto state = VKJYHangQingDataClass::current();
     return state ? dynamic_cast<VKJYCustomButton*>(state->delectedCommodityButton()) : nullptr;
-}
-
-void setCanRefresh(bool canRefresh) {
-    if (auto state = sharedState()) {
-        state->setCanRefreshYiKouJia(canRefresh);
-    }
 }
 }  // namespace
 
@@ -45,7 +35,7 @@ VKJYCustomButton::VKJYCustomButton(const Rect& frame) : View(frame) {}
 
 // A tile in delete mode that goes (its grid was rebuilt without it) takes delete mode along.
 VKJYCustomButton::~VKJYCustomButton() {
-    auto state = sharedState();
+    auto state = VKJYHangQingDataClass::current();
     if (state && state->delectedCommodityButton() == this) {
         state->setDelectedCommodityButton(nullptr);
     }
@@ -141,7 +131,7 @@ void VKJYCustomButton::endDeleteMode() {
     if (VKJYCustomButton* tile = deleteModeTile()) {
         tile->setShowsDeleteMark(false);
     }
-    if (auto state = sharedState()) {
+    if (auto state = VKJYHangQingDataClass::current()) {
         state->setDelectedCommodityButton(nullptr);
     }
 }
@@ -157,7 +147,7 @@ void VKJYCustomButton::touchesBegan(const TouchSet&, const Event&) {
     if (deleteModeTile()) {
         return;
     }
-    setCanRefresh(false);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(false);
     setPressed(true);
 }
 
@@ -166,7 +156,7 @@ void VKJYCustomButton::touchesEnded(const TouchSet&, const Event&) {
         endDeleteMode();
         return;
     }
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     setPressed(false);
     if (m_action) {
         m_action(*this);
@@ -174,19 +164,19 @@ void VKJYCustomButton::touchesEnded(const TouchSet&, const Event&) {
 }
 
 void VKJYCustomButton::touchesCancelled(const TouchSet&, const Event&) {
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     setPressed(false);
 }
 
 // A second long press moves delete mode here and takes the mark off the first tile.
 void VKJYCustomButton::longPressed() {
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     setPressed(false);
     if (VKJYCustomButton* previous = deleteModeTile(); previous && previous != this) {
         previous->setShowsDeleteMark(false);
     }
     setShowsDeleteMark(true);
-    if (auto state = sharedState()) {
+    if (auto state = VKJYHangQingDataClass::current()) {
         state->setDelectedCommodityButton(this);
     }
 }

@@ -45,18 +45,8 @@ VKJYAppDelegate* app() {
     return VKJYAppDelegate::shared();
 }
 
-std::shared_ptr<VKJYHangQingDataClass> sharedState() {
-    return VKJYHangQingDataClass::current();
-}
-
-void setCanRefresh(bool canRefresh) {
-    if (auto state = sharedState()) {
-        state->setCanRefreshYiKouJia(canRefresh);
-    }
-}
-
 bool canRefresh() {
-    auto state = sharedState();
+    auto state = VKJYHangQingDataClass::current();
     return !state || state->canRefreshYiKouJia();
 }
 
@@ -84,7 +74,7 @@ std::unique_ptr<Label> headerLabel(const Rect& frame, const std::string& text, d
 VKJYMarketUIViewController::VKJYMarketUIViewController() {
     setTitle(kPageName);
     m_road = std::make_shared<VKJYMarketDataRoad>(VKJYMarketDataRoad::Setup{
-        sharedState(), quoteServers, [](int16_t market, int16_t disk) {
+        VKJYHangQingDataClass::current(), quoteServers, [](int16_t market, int16_t disk) {
             return VKJYMarketContext::directoryNames().environmentTag(market, disk);
         }});
     m_road->setListener(this);
@@ -109,7 +99,7 @@ void VKJYMarketUIViewController::registerAsMarketRoot() {
 
 VKJYWatchList VKJYMarketUIViewController::watchList() const {
     static std::vector<std::string> detached;
-    auto state = sharedState();
+    auto state = VKJYHangQingDataClass::current();
     return VKJYWatchList(state ? state->HQChooseCommodityIDArray() : detached);
 }
 
@@ -151,7 +141,7 @@ void VKJYMarketUIViewController::addTable() {
 }
 
 void VKJYMarketUIViewController::viewDidLoad() {
-    if (auto state = sharedState()) {
+    if (auto state = VKJYHangQingDataClass::current()) {
         state->setHqjyEntity(std::make_shared<HQJYEntity>());
     }
     WeakLink<ViewController> self(this);
@@ -185,7 +175,7 @@ void VKJYMarketUIViewController::viewWillDisappear(bool) {
     TallyStat::endLogPageView(kPageName);
     m_table->endRowEditing();
     VKJYCustomButton::endDeleteMode();
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
 }
 
 void VKJYMarketUIViewController::reloadTableview() {
@@ -346,7 +336,7 @@ std::shared_ptr<TableViewCell> VKJYMarketUIViewController::cellForRow(TableView&
     if (!cell) {
         cell = std::make_shared<VKJYCommodityCell>(commodity);
     }
-    const auto state = sharedState();
+    const auto state = VKJYHangQingDataClass::current();
     cell->setSelectionStyle(state && state->delectedCommodityButton()
                                 ? TableViewCell::SelectionStyle::None
                                 : TableViewCell::SelectionStyle::Blue);
@@ -355,10 +345,10 @@ std::shared_ptr<TableViewCell> VKJYMarketUIViewController::cellForRow(TableView&
 }
 
 void VKJYMarketUIViewController::didSelectRow(TableView& table, IndexPath indexPath) {
-    const auto state = sharedState();
+    const auto state = VKJYHangQingDataClass::current();
     if (state && state->delectedCommodityButton()) {
         VKJYCustomButton::endDeleteMode();
-        setCanRefresh(true);
+        VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
         table.selectRow({0, 0}, false, TableViewScrollPosition::Bottom);
         return;
     }
@@ -378,7 +368,7 @@ void VKJYMarketUIViewController::didSelectRow(TableView& table, IndexPath indexP
 
 // The start stays an instant: the chart reads it in the exchange's zone.
 void VKJYMarketUIViewController::setStartTime(const commodityInfo& commodity) {
-    if (auto state = sharedState()) {
+    if (auto state = VKJYHangQingDataClass::current()) {
         state->selectTradingStartOf(commodity);
     }
 }
@@ -416,12 +406,12 @@ std::string VKJYMarketUIViewController::titleForDeleteConfirmationButton(TableVi
 }
 
 void VKJYMarketUIViewController::willBeginEditingRow(TableView&, IndexPath) {
-    setCanRefresh(false);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(false);
     VKJYCustomButton::endDeleteMode();
 }
 
 void VKJYMarketUIViewController::didEndEditingRow(TableView&, IndexPath) {
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
 }
 
 void VKJYMarketUIViewController::scrollViewDidScroll(ScrollView& scrollView) {
@@ -457,12 +447,12 @@ void VKJYMarketUIViewController::swipeAction(const std::shared_ptr<commodityInfo
                 break;
         }
     }
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     reloadTableview();
 }
 
 void VKJYMarketUIViewController::leaveEditingMode() {
-    setCanRefresh(true);
+    VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     m_table->reloadData();
 }
 
@@ -500,7 +490,7 @@ void VKJYMarketUIViewController::delectedChooseCommodity(
     VKJYWatchList list = watchList();
     if (commodity && list.remove(VKJYWatchList::keyOf(*commodity))) {
         showToast("删除成功");
-        setCanRefresh(true);
+        VKJYHangQingDataClass::setCurrentCanRefreshYiKouJia(true);
     }
     reloadTableview();
 }

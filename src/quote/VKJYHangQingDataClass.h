@@ -30,6 +30,12 @@ public:
 
     static std::shared_ptr<VKJYHangQingDataClass> current();
     static void setCurrent(std::shared_ptr<VKJYHangQingDataClass> dataClass);
+    // Sets the current state's flag; no state, nothing to set.
+    static void setCurrentCanRefreshYiKouJia(bool canRefresh) {
+        if (auto state = current()) {
+            state->setCanRefreshYiKouJia(canRefresh);
+        }
+    }
 
     std::vector<std::string>& HQChooseCommodityIDArray() { return m_chooseCommodityIDs; }
     void setHQChooseCommodityIDArray(std::vector<std::string> keys);

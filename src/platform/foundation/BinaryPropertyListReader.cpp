@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-// Property-list dates count from 2001-01-01 UTC.
-constexpr double kPlistEpochSince1970 = 978307200.0;
 
 enum Marker : std::uint8_t {
     kSimple = 0x0,
@@ -253,7 +251,8 @@ std::optional<PropertyList> BinaryPropertyListReader::scalar(std::size_t at,
             const double value =
                 width == 4 ? double(std::bit_cast<float>(static_cast<std::uint32_t>(*bits)))
                            : std::bit_cast<double>(*bits);
-            return isDate ? PropertyList::date(kPlistEpochSince1970 + value) : PropertyList(value);
+            return isDate ? PropertyList::date(PropertyList::kEpochSince1970 + value)
+                          : PropertyList(value);
         }
         case kUid: {
             std::optional<std::uint64_t> value = bigEndian(at + 1, std::size_t(info) + 1);

@@ -8,7 +8,7 @@
 namespace {
 
 // Nesting beyond this reads as empty instead of exhausting the stack.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxArchiveDepth = 200;
 
 bool isArrayClass(std::string_view name) {
     return name == "NSArray" || name == "NSMutableArray" || name == "NSSet" ||
@@ -119,7 +119,7 @@ std::shared_ptr<Archivable> KeyedUnarchiver::object(const PropertyList& referenc
                                                     const Factory& factory) const {
     const PropertyList& stored = entry(reference);
     std::string name = className(stored);
-    if (name.empty() || m_depth >= kMaxDepth) {
+    if (name.empty() || m_depth >= kMaxArchiveDepth) {
         return nullptr;
     }
     std::uint64_t index = *reference.asUid();
@@ -201,7 +201,7 @@ PropertyList KeyedUnarchiver::value(const PropertyList& reference, int depth) co
 }
 
 PropertyList KeyedUnarchiver::storedValue(const PropertyList& stored, int depth) const {
-    if (depth >= kMaxDepth || stored.isNull() || stored.asUid()) {
+    if (depth >= kMaxArchiveDepth || stored.isNull() || stored.asUid()) {
         return PropertyList();
     }
     if (!stored.isDictionary()) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Property-list dates count from 2001-01-01 UTC.
-constexpr double kPlistEpochSince1970 = 978307200.0;
 // libplist 2.2 takes lengths as 32-bit counts.
 constexpr std::size_t kMaxPlistBytes = std::numeric_limits<std::uint32_t>::max();
 // Deeper trees than this are treated as unreadable rather than risking the stack.
@@ -52,7 +50,7 @@ plist_t dictionaryNode(const PropertyList& value) {
 }
 
 plist_t dateNode(double secondsSince1970) {
-    double since2001 = secondsSince1970 - kPlistEpochSince1970;
+    double since2001 = secondsSince1970 - PropertyList::kEpochSince1970;
     double whole = std::floor(since2001);
     double micro = std::round((since2001 - whole) * 1e6);
     if (micro >= 1e6) {
@@ -192,7 +190,7 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
             std::int32_t seconds = 0;
             std::int32_t micro = 0;
             plist_get_date_val(node, &seconds, &micro);
-            return PropertyList::date(kPlistEpochSince1970 + seconds + micro / 1e6);
+            return PropertyList::date(PropertyList::kEpochSince1970 + seconds + micro / 1e6);
         }
         case PLIST_UID: {
             std::uint64_t value = 0;

@@ -38,6 +38,8 @@ public:
     PropertyList(Array value) : m_value(std::move(value)) {}
     PropertyList(Dictionary value) : m_value(std::move(value)) {}
 
+    // Property-list dates count from 2001-01-01 UTC.
+    static constexpr double kEpochSince1970 = 978307200.0;
     static PropertyList date(double secondsSince1970);
     static PropertyList uid(std::uint64_t index);
     // A dictionary of the entries in their order; a repeated key keeps its first place and its

@@ -14,14 +14,14 @@ constexpr std::string_view kHead =
 constexpr std::string_view kTail = "</dict></plist>";
 constexpr int kDeepestSalvage = 8;
 
-bool isBlank(char c) {
+bool isXmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // Past blanks and comments from `at`.
 std::size_t skipFiller(std::string_view text, std::size_t at) {
     for (;;) {
-        while (at < text.size() && isBlank(text[at])) {
+        while (at < text.size() && isXmlBlank(text[at])) {
             ++at;
         }
         if (text.substr(at, 4) != "<!--") {
@@ -49,7 +49,7 @@ bool opensElement(std::string_view text, std::size_t at, std::string_view name,
                   std::size_t& close) {
     const std::size_t after = at + 1 + name.size();
     if (text.substr(at + 1, name.size()) != name || after >= text.size() ||
-        (text[after] != '>' && !isBlank(text[after]) && text[after] != '/')) {
+        (text[after] != '>' && !isXmlBlank(text[after]) && text[after] != '/')) {
         return false;
     }
     close = text.find('>', after);

@@ -65,7 +65,7 @@ public:
             if (!spec) {
                 break;
             }
-            emit(*spec);
+            emitSpec(*spec);
         }
         return m_out;
     }
@@ -218,7 +218,7 @@ private:
         }
     }
 
-    void emit(const Spec& spec) {
+    void emitSpec(const Spec& spec) {
         switch (spec.conversion) {
             case '%':
                 m_out.push_back('%');

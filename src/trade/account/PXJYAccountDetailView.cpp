@@ -7,7 +7,7 @@
 #include "trade/core/PXTradeModule.h"
 
 namespace {
-constexpr double kRowHeight = 40;
+constexpr double kDetailRowHeight = 40;
 }
 
 PXJYAccountDetailView::PXJYAccountDetailView(const Rect& frame) : View(frame) {
@@ -16,7 +16,7 @@ PXJYAccountDetailView::PXJYAccountDetailView(const Rect& frame) : View(frame) {
     auto table = std::make_unique<TableView>(Rect(0, 44, 320, frame.height - 44));
     table->setDelegate(this);
     table->setDataSource(this);
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kDetailRowHeight);
     PXTradeViewKit::styleTable(*table);
     m_AItableView = addSubview(std::move(table));
 }
@@ -45,9 +45,9 @@ std::shared_ptr<TableViewCell> PXJYAccountDetailView::cellForRow(TableView& tabl
                                                                  IndexPath indexPath) {
     auto cell = PXTradeViewKit::blankCell(table);
     const auto& row = m_rows.at(static_cast<size_t>(indexPath.row));
-    cell->contentView()->addSubview(PXTradeViewKit::label(Rect(10, 0, 150, kRowHeight), row.label,
-                                                          16, Color::white(132.0 / 255)));
     cell->contentView()->addSubview(PXTradeViewKit::label(
-        Rect(160, 0, 160, kRowHeight), row.value, 16, row.color.value_or(Color::white(0.8))));
+        Rect(10, 0, 150, kDetailRowHeight), row.label, 16, Color::white(132.0 / 255)));
+    cell->contentView()->addSubview(PXTradeViewKit::label(
+        Rect(160, 0, 160, kDetailRowHeight), row.value, 16, row.color.value_or(Color::white(0.8))));
     return cell;
 }

@@ -29,7 +29,7 @@
 #include "widgets/GlossAlertView.h"
 
 namespace {
-constexpr double kRowHeight = 45;
+constexpr double kInfoRowHeight = 45;
 constexpr double kHeaderHeight = 30;
 constexpr double kSwipedX = -130;
 const char* const kAccountTag = "PXAccountInformation";
@@ -84,7 +84,7 @@ void PXJYAccountInfoViewController::viewDidLoad() {
         std::make_unique<TableView>(Rect(0, app.y + 44, 320, root.bounds().height - app.y - 44));
     table->setDataSource(this);
     table->setDelegate(this);
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kInfoRowHeight);
     PXTradeViewKit::styleTable(*table);
     m_tableView = root.addSubview(std::move(table));
 
@@ -195,10 +195,10 @@ std::shared_ptr<TableViewCell> PXJYAccountInfoViewController::cellForRow(TableVi
 
 std::unique_ptr<View> PXJYAccountInfoViewController::getCellView(IndexPath indexPath) {
     const std::string& name = nameAt(indexPath);
-    auto front = std::make_unique<View>(Rect(0, 0, 320, kRowHeight));
+    auto front = std::make_unique<View>(Rect(0, 0, 320, kInfoRowHeight));
     front->setBackgroundColor(PXTradeViewKit::background());
-    front->addSubview(
-        PXTradeViewKit::label(Rect(15, 0, 250, kRowHeight), "账号:" + name, 16, Color::white(0.8)));
+    front->addSubview(PXTradeViewKit::label(Rect(15, 0, 250, kInfoRowHeight), "账号:" + name, 16,
+                                            Color::white(0.8)));
     if (name == m_currentAccountLogin) {
         front->addSubview(
             std::make_unique<ImageView>(Rect(250, 10, 52, 24), Image::named("quan_press.png")));

@@ -13,7 +13,7 @@
 #include "trade/core/PXTradeTimerManger.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kLinkRowHeight = 50;
 const char* const kTradeBusiness = "1";
 }  // namespace
 
@@ -32,7 +32,7 @@ void PXJYChangeLinkVC::viewDidLoad() {
     auto table = std::make_unique<TableView>(Rect(app.x, app.y + 44, app.width, 200));
     table->setDataSource(this);
     table->setDelegate(this);
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kLinkRowHeight);
     PXTradeViewKit::styleTable(*table);
     m_tableView = root.addSubview(std::move(table));
 
@@ -93,7 +93,7 @@ std::shared_ptr<TableViewCell> PXJYChangeLinkVC::cellForRow(TableView& table, In
 }
 
 std::unique_ptr<View> PXJYChangeLinkVC::setCellView(const PXTradeLine& line) const {
-    auto row = std::make_unique<View>(Rect(0, 0, 320, kRowHeight));
+    auto row = std::make_unique<View>(Rect(0, 0, 320, kLinkRowHeight));
     row->setBackgroundColor(PXTradeViewKit::background());
     row->addSubview(
         PXTradeViewKit::label(Rect(15, 5, 100, 40), line.llna, 14, Color::whiteColor()));

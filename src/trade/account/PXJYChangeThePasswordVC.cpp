@@ -18,9 +18,9 @@
 
 namespace {
 constexpr double kFirstRowTop = 54;
-constexpr double kRowHeight = 50;
+constexpr double kPasswordRowHeight = 50;
 constexpr double kFieldX = 125;
-const char* const kTag = "PXChangeTradePassWord";
+const char* const kPasswordTag = "PXChangeTradePassWord";
 }  // namespace
 
 void PXJYChangeThePasswordVC::viewDidLoad() {
@@ -41,10 +41,10 @@ void PXJYChangeThePasswordVC::viewDidLoad() {
     const char* placeholders[] = {"请输入原密码", "请输入新密码", "请重复新密码"};
     TextField* fields[3];
     for (int i = 0; i < 3; ++i) {
-        const double top = kFirstRowTop + kRowHeight * i;
-        root.addSubview(PXTradeViewKit::label(Rect(15, top, 300, kRowHeight), titles[i], 16,
+        const double top = kFirstRowTop + kPasswordRowHeight * i;
+        root.addSubview(PXTradeViewKit::label(Rect(15, top, 300, kPasswordRowHeight), titles[i], 16,
                                               Color::whiteColor()));
-        PXTradeViewKit::addLine(root, top + kRowHeight);
+        PXTradeViewKit::addLine(root, top + kPasswordRowHeight);
         fields[i] = addField(top + 5, placeholders[i]);
     }
     m_oldPasswordTextField = fields[0];
@@ -178,7 +178,7 @@ bool PXJYChangeThePasswordVC::textFieldShouldChangeCharacters(TextField& field, 
 
 void PXJYChangeThePasswordVC::dataAnalysisFinished(PXTradeNetworkManger* manager,
                                                    const PXTradeResult*) {
-    if (!m_change.endedBy(*manager) || manager->typeNW() != kTag) {
+    if (!m_change.endedBy(*manager) || manager->typeNW() != kPasswordTag) {
         return;
     }
     PXTradeMessage::show("修改密码成功");

@@ -19,7 +19,7 @@
 #include "trade/core/TradeText.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kFlowRowHeight = 50;
 constexpr double kTotalHeight = 45;
 
 struct Line {
@@ -58,7 +58,7 @@ void PXJYChuRuJinChaXunVC::viewDidLoad() {
     const double top = area.y + 54;
     PXTradeViewKit::addTitledRows(root, top, {"开始日期:", "结束日期:"});
     for (int i = 0; i < 2; ++i) {
-        const double rowTop = top + kRowHeight * i;
+        const double rowTop = top + kFlowRowHeight * i;
         root.addSubview(std::make_unique<ImageView>(Rect(125, rowTop + 5, 150, 40),
                                                     PXTradeViewKit::stretchable("lashen_x.png")));
     }

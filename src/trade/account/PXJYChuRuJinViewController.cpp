@@ -16,19 +16,19 @@
 #include "widgets/GlossAlertView.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kFundsMenuRowHeight = 50;
 
 template <typename T>
 std::unique_ptr<ViewController> make() {
     return std::make_unique<T>();
 }
 
-struct MenuRow {
+struct FundsMenuRow {
     const char* title;
     std::unique_ptr<ViewController> (*screen)();
 };
 
-constexpr MenuRow kMenu[] = {
+constexpr FundsMenuRow kMenu[] = {
     {"出入金查询", make<PXJYChuRuJinChaXunVC>}, {"修改资金密码", make<PXJYXiuGaiZiJinMiMaVC>},
     {"出入金操作", make<PXJYChuRuJinCaoZuoVC>}, {"银行余额查询", make<PXJYYuEChaXunVC>},
     {"市场资金信息", make<PXJYZiJinXinXiVC>},
@@ -61,7 +61,7 @@ void PXJYChuRuJinViewController::viewDidLoad() {
     const double labelTop = barTop + 44 + 5;
     root.addSubview(
         PXTradeViewKit::label(Rect(15, labelTop, 80, 50), "当前账号", 16, Color::whiteColor()));
-    addMenu(labelTop + kRowHeight);
+    addMenu(labelTop + kFundsMenuRowHeight);
     // Added after the menu, so its drop-down list lies over the rows.
     const Rect switcherFrame(105, labelTop, 195, 40);
     m_accountSwitch = std::make_unique<PXJianCangAccountSwitch>(*this);
@@ -71,15 +71,15 @@ void PXJYChuRuJinViewController::viewDidLoad() {
 void PXJYChuRuJinViewController::addMenu(double top) {
     View& root = *view();
     for (int line = 0; line <= kMenuRows; ++line) {
-        PXTradeViewKit::addLine(root, top + kRowHeight * line);
+        PXTradeViewKit::addLine(root, top + kFundsMenuRowHeight * line);
     }
     for (int row = 1; row <= kMenuRows; ++row) {
-        const double rowTop = top + kRowHeight * (row - 1);
-        root.addSubview(PXTradeViewKit::label(Rect(15, rowTop, 110, kRowHeight),
+        const double rowTop = top + kFundsMenuRowHeight * (row - 1);
+        root.addSubview(PXTradeViewKit::label(Rect(15, rowTop, 110, kFundsMenuRowHeight),
                                               kMenu[row - 1].title, 16, Color::whiteColor()));
         root.addSubview(std::make_unique<ImageView>(Rect(280, rowTop + 15, 15, 17),
                                                     Image::named("JYzhankai.png")));
-        auto button = std::make_unique<Button>(Rect(105, rowTop, 205, kRowHeight));
+        auto button = std::make_unique<Button>(Rect(105, rowTop, 205, kFundsMenuRowHeight));
         button->setTag(row);
         button->addTarget(TouchUpInside, [this](Control& sender) { chuRuJinType(sender.tag()); });
         root.addSubview(std::move(button));

@@ -18,7 +18,7 @@
 #include "trade/core/TradeText.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kStatusRowHeight = 50;
 
 std::string environmentName() {
     auto* app = VKJYAppDelegate::shared();
@@ -54,10 +54,10 @@ void PXJYCurrentStatusVC::viewDidLoad() {
     PXTradeViewKit::addTitledRows(root, top, {"登录账户:", "登录环境:", "当前状态:", "当前时间:"});
     Label* values[4];
     for (int i = 0; i < 4; ++i) {
-        const double rowTop = top + kRowHeight * i;
-        values[i] = root.addSubview(PXTradeViewKit::label(Rect(130, rowTop + 5, 175, kRowHeight),
-                                                          "", 16, PXTradeViewKit::valueGrey(),
-                                                          TextAlignment::Right));
+        const double rowTop = top + kStatusRowHeight * i;
+        values[i] = root.addSubview(
+            PXTradeViewKit::label(Rect(130, rowTop + 5, 175, kStatusRowHeight), "", 16,
+                                  PXTradeViewKit::valueGrey(), TextAlignment::Right));
     }
     m_userName = values[0];
     m_environment = values[1];

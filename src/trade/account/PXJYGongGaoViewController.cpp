@@ -21,8 +21,8 @@
 #include "trade/core/TradeText.h"
 
 namespace {
-constexpr double kRowHeight = 50;
-constexpr double kListRowHeight = 50;
+constexpr double kFormRowHeight = 50;
+constexpr double kNoticeRowHeight = 50;
 const char* const kListTag = "PXAnnouncementList";
 const Color kPlainTitle = Color::rgb(19, 21, 26);
 const Color kPanelGrey = Color::rgb(49, 49, 51);
@@ -129,10 +129,8 @@ double PXJYGongGaoViewController::addDateRow(double y, Day from, Day to) {
     View& root = *view();
     root.addSubview(std::make_unique<ImageView>(Rect(100, y, 200, 40),
                                                 PXTradeViewKit::stretchable("lashen_x.png")));
-    root.addSubview(
-        PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, Color::whiteColor()));
-    root.addSubview(
-        PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, Color::whiteColor()));
+    root.addSubview(PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, Color::whiteColor()));
+    root.addSubview(PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, Color::whiteColor()));
     for (Day which : {from, to}) {
         auto button = std::make_unique<Button>(Rect(which == from ? 115 : 220, y, 80, 40));
         button->titleLabel()->setFont(Font::named("Helvetica-Bold", 14));
@@ -277,7 +275,7 @@ int PXJYGongGaoViewController::numberOfRows(TableView&, int) {
 }
 
 std::optional<double> PXJYGongGaoViewController::heightForRow(TableView&, IndexPath) {
-    return kListRowHeight;
+    return kNoticeRowHeight;
 }
 
 std::shared_ptr<TableViewCell> PXJYGongGaoViewController::cellForRow(TableView& table,
@@ -289,7 +287,7 @@ std::shared_ptr<TableViewCell> PXJYGongGaoViewController::cellForRow(TableView& 
 
 std::unique_ptr<View> PXJYGongGaoViewController::getCellJYView(int row) const {
     const JYDict& record = m_dataList.at(static_cast<size_t>(row));
-    auto content = std::make_unique<View>(Rect(0, 0, 320, kListRowHeight));
+    auto content = std::make_unique<View>(Rect(0, 0, 320, kNoticeRowHeight));
     content->addSubview(PXTradeViewKit::label(Rect(15, 0, 290, 20),
                                               timeText(record, "SEND_TIME", "yyyy-MM-dd HH:mm:ss"),
                                               12, PXTradeViewKit::valueGrey()));

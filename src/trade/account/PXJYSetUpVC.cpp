@@ -12,8 +12,8 @@
 #include "trade/core/PXTradeTimerManger.h"
 
 namespace {
-constexpr double kRowHeight = 50;
-constexpr double kListRowHeight = 50;
+constexpr double kSettingRowHeight = 50;
+constexpr double kOptionRowHeight = 50;
 constexpr double kListX = 150;
 constexpr int kRefreshRow = 2;
 const Color kListBackground = Color::rgb(59, 59, 71);
@@ -27,10 +27,10 @@ void PXJYSetUpVC::viewDidLoad() {
     PXTradeModule& module = PXTradeModule::shared();
     for (int sing = 1; sing <= 5; ++sing) {
         const auto& row = PXJYTradeSettings::row(sing);
-        const double top = app.y + kRowHeight * sing;
-        root.addSubview(PXTradeViewKit::label(Rect(15, top, 300, kRowHeight), row.label, 16,
+        const double top = app.y + kSettingRowHeight * sing;
+        root.addSubview(PXTradeViewKit::label(Rect(15, top, 300, kSettingRowHeight), row.label, 16,
                                               Color::whiteColor()));
-        PXTradeViewKit::addLine(root, top + kRowHeight);
+        PXTradeViewKit::addLine(root, top + kSettingRowHeight);
         const Rect field(150, top + 5, 150, 40);
         root.addSubview(
             std::make_unique<ImageView>(field, PXTradeViewKit::stretchable("lashen_x.png")));
@@ -43,7 +43,7 @@ void PXJYSetUpVC::viewDidLoad() {
     auto list = std::make_unique<TableView>(Rect(kListX, app.y, 150, 180));
     list->setDataSource(this);
     list->setDelegate(this);
-    list->setRowHeight(kListRowHeight);
+    list->setRowHeight(kOptionRowHeight);
     list->setAlpha(0);
     list->setBackgroundColor(kListBackground);
     list->setSeparatorColor(PXTradeViewKit::separator());
@@ -66,7 +66,7 @@ void PXJYSetUpVC::toggleList(int sing) {
     m_dataArray = PXJYTradeSettings::row(sing).choices;
     Rect frame = m_optionsListView->frame();
     // Just under the first row for row 1, one row lower for each row after it.
-    frame.y = PXTradeViewKit::appViewRect().y + 80 + kRowHeight * (sing - 1);
+    frame.y = PXTradeViewKit::appViewRect().y + 80 + kSettingRowHeight * (sing - 1);
     m_optionsListView->setFrame(frame);
     m_optionsListView->setAlpha(1);
     m_optionsListView->reloadData();
@@ -90,7 +90,7 @@ std::shared_ptr<TableViewCell> PXJYSetUpVC::cellForRow(TableView& table, IndexPa
     cell->setBackgroundColor(kListBackground);
     const std::string& value = m_dataArray.at(static_cast<size_t>(indexPath.row));
     cell->contentView()->addSubview(PXTradeViewKit::label(
-        Rect(0, 0, 150, kListRowHeight), PXJYTradeSettings::listText(m_sing, value), 14,
+        Rect(0, 0, 150, kOptionRowHeight), PXJYTradeSettings::listText(m_sing, value), 14,
         Color::white(0.8), TextAlignment::Center));
     return cell;
 }

@@ -17,7 +17,7 @@
 #include "widgets/GlossAlertView.h"
 
 namespace {
-const char* const kTag = "PXcancellation";
+const char* const kCancelTag = "PXcancellation";
 
 struct MenuRow {
     const char* title;
@@ -127,7 +127,7 @@ void PXJYTradeOthersController::VKJYNavBackAction() {
 
 void PXJYTradeOthersController::dataAnalysisFinished(PXTradeNetworkManger* manager,
                                                      const PXTradeResult*) {
-    if (m_logoff.endedBy(*manager) && manager->typeNW() == kTag) {
+    if (m_logoff.endedBy(*manager) && manager->typeNW() == kCancelTag) {
         loggedOut("注销成功");
     }
 }
@@ -139,7 +139,7 @@ void PXJYTradeOthersController::loggedOut(const std::string& message) {
 }
 
 void PXJYTradeOthersController::requestFailed(PXTradeNetworkManger* manager, int) {
-    if (!m_logoff.endedBy(*manager) || manager->typeNW() != kTag) {
+    if (!m_logoff.endedBy(*manager) || manager->typeNW() != kCancelTag) {
         return;
     }
     // A logoff that left and got no answer may have acted: logged out, and told so once.
@@ -153,7 +153,7 @@ void PXJYTradeOthersController::requestFailed(PXTradeNetworkManger* manager, int
 // The server refused the logoff: logged out here all the same, and the user reads its word
 // instead of a success.
 void PXJYTradeOthersController::dataAnalysisFailed(PXTradeNetworkManger* manager, int) {
-    if (m_logoff.endedBy(*manager) && manager->typeNW() == kTag) {
+    if (m_logoff.endedBy(*manager) && manager->typeNW() == kCancelTag) {
         loggedOut(manager->JY_ErrorMessage());
     }
 }

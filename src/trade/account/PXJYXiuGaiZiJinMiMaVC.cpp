@@ -15,7 +15,7 @@
 #include "trade/common/PXTradeViewKit.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kFundsPasswordRowHeight = 50;
 }  // namespace
 
 PXJYXiuGaiZiJinMiMaVC::PXJYXiuGaiZiJinMiMaVC() {
@@ -33,8 +33,8 @@ void PXJYXiuGaiZiJinMiMaVC::viewDidLoad() {
     const double y0 = barTop + 54;
     PXTradeViewKit::addTitledRows(root, y0, {"请输入原密码:", "请输入新密码:", "请重输新密码:"});
     m_old = addField(Rect(125, y0 + 5, 150, 40));
-    m_new = addField(Rect(125, y0 + kRowHeight + 5, 150, 40));
-    m_again = addField(Rect(125, y0 + 2 * kRowHeight + 5, 150, 40));
+    m_new = addField(Rect(125, y0 + kFundsPasswordRowHeight + 5, 150, 40));
+    m_again = addField(Rect(125, y0 + 2 * kFundsPasswordRowHeight + 5, 150, 40));
     for (TextField* field : {m_new, m_again}) {
         field->addTarget(EditingChanged, [this](Control&) { textFieldTextDidChange(); });
     }

@@ -18,7 +18,6 @@
 #include "trade/login/PXJYSwitchingAccountView.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const Color kControlBackground = Color::rgb(59, 59, 71);
 const double kRowHeight = 50;
 
@@ -70,7 +69,7 @@ void PXJYZhiJiaPingCangView::initcommodityNameViewZJPC() {
     number->setContentHorizontalAlignment(ContentAlignment::Left);
     number->setTitleEdgeInsets({0, 8, 0, -8});
     number->setTitleColor(Color::whiteColor());
-    number->titleLabel()->setFont(Font::named(kBoldFont, 16));
+    number->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     number->setBackgroundColor(kControlBackground);
     number->setCornerRadius(4);
     number->addTarget(TouchUpInside, [this](Control&) { commodityNamebuttonActionZJPC(); });
@@ -103,7 +102,7 @@ void PXJYZhiJiaPingCangView::initcommodityNameViewZJPC() {
         auto input = std::make_unique<TextField>(Rect{105, y, 93, 40});
         input->setTag(tag);
         input->setTextColor(PXTradeViewKit::valueGrey());
-        input->setFont(Font::named(kBoldFont, 16));
+        input->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
         input->setBackgroundColor(kControlBackground);
         input->setCornerRadius(4);
         input->setClearButtonMode(ClearButtonMode::WhileEditing);
@@ -132,7 +131,7 @@ void PXJYZhiJiaPingCangView::initcommodityNameViewZJPC() {
     send->setBackgroundImage(PXTradeViewKit::stretchable("anniuhong.png"));
     send->setTitle("转让");
     send->setTitleColor(Color::whiteColor());
-    send->titleLabel()->setFont(Font::named(kBoldFont, 18));
+    send->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 18));
     send->addTarget(TouchUpInside, [this](Control&) { pingCangbuttonActionZJPC(); });
     m_pingCangButton = addSubview(std::move(send));
 }

@@ -19,21 +19,21 @@
 
 namespace {
 const char* const kListingTag = "PXGuaPaiJC";
-const char* const kSummaryTag = "PXchiCangHuiZong";
-const char* const kDetailTag = "PXchiCangMingXi";
+const char* const kHoldingSummaryTag = "PXchiCangHuiZong";
+const char* const kHoldingDetailTag = "PXchiCangMingXi";
 
 template <typename Map>
-auto* findIn(const Map& map, const std::string& key) {
+auto* findByKey(const Map& map, const std::string& key) {
     const auto found = map.find(key);
     return found != map.end() ? found->second.get() : nullptr;
 }
 
 bool isKnown(const std::string& code) {
-    return findIn(PXTradeModule::shared().PXJYData().shangPinXinXi(), code) != nullptr;
+    return findByKey(PXTradeModule::shared().PXJYData().shangPinXinXi(), code) != nullptr;
 }
 
 bool isOrderBook(const std::string& code) {
-    const auto* commodity = findIn(PXTradeModule::shared().PXJYData().shangPinXinXi(), code);
+    const auto* commodity = findByKey(PXTradeModule::shared().PXJYData().shangPinXinXi(), code);
     return commodity && commodity->shangPinJiaoYiMoShi == "4";
 }
 }  // namespace
@@ -129,7 +129,7 @@ void PXJYZhuanRangZYMSVC::setPingCangValue() {
 }
 
 void PXJYZhuanRangZYMSVC::writeCommodity(const std::string& code) {
-    const auto* commodity = findIn(PXTradeModule::shared().PXJYData().shangPinXinXi(), code);
+    const auto* commodity = findByKey(PXTradeModule::shared().PXJYData().shangPinXinXi(), code);
     m_SJPCView->setCommodityCode(code);
     m_SJPCView->commodityNameButton()->setTitle(commodity ? commodity->commodityName : "--");
     m_SJPCView->zuiXiaoDanWei()->setText("当前最小报价单位是" +
@@ -165,7 +165,7 @@ void PXJYZhuanRangZYMSVC::setAnShangPinSJPCViewValueCommodity(bool went) {
 
 void PXJYZhuanRangZYMSVC::setAnDanHaoViewValueCommodity() {
     const PXTradeData& store = PXTradeModule::shared().PXJYData();
-    const PXJYChiCangMingXi* ticket = findIn(store.chiCangMingXiXinXi(), m_nowDanHaoID);
+    const PXJYChiCangMingXi* ticket = findByKey(store.chiCangMingXiXinXi(), m_nowDanHaoID);
     if (ticket) {
         m_SJPCView->setDanHaoID(m_nowDanHaoID);
         writeCommodity(ticket->commodityCode);
@@ -269,7 +269,7 @@ void PXJYZhuanRangZYMSVC::PXChangeAnDanHao(const std::string& number) {
     m_SJPCView->cleanView();
     m_danHaoList->VKJYNavBackAction();
     setNowDanHaoID(number);
-    const auto* ticket = findIn(PXTradeModule::shared().PXJYData().chiCangMingXiXinXi(), number);
+    const auto* ticket = findByKey(PXTradeModule::shared().PXJYData().chiCangMingXiXinXi(), number);
     const std::string code = ticket ? ticket->commodityCode : "";
     if (!isOrderBook(code) && handBack(false)) {
         return;
@@ -289,7 +289,7 @@ void PXJYZhuanRangZYMSVC::PXZhuanRangClick(const JYDict& request) {
         return;
     }
     const std::string code = request.value("COMMODITY_ID", "");
-    const auto* commodity = findIn(trade.PXJYData().shangPinXinXi(), code);
+    const auto* commodity = findByKey(trade.PXJYData().shangPinXinXi(), code);
     const JYDict shown = {{"commodityName", commodity ? commodity->commodityName : code},
                           {"price", request.value("PRICE", "")},
                           {"number", request.value("QTY", "")},
@@ -340,11 +340,11 @@ void PXJYZhuanRangZYMSVC::dataAnalysisFinished(PXTradeNetworkManger* manager,
         m_order.endedBy(*manager);
         VKJYNavBackAction();
         PXTradeMessage::show("下单成功");
-    } else if (kind == kSummaryTag) {
+    } else if (kind == kHoldingSummaryTag) {
         m_shangPinList->setAllChiCangShangPinCommodity(
             PXTradeModule::shared().PXJYData().chiCangHuiZongXinXi());
         m_shangPinList->chicangShangPinListViewreloadView();
-    } else if (kind == kDetailTag) {
+    } else if (kind == kHoldingDetailTag) {
         m_danHaoList->setAllChiCangDanHaoID(pickerNumbers());
         m_danHaoList->chicangDanHaoListViewreloadView();
     }

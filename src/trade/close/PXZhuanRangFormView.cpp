@@ -17,8 +17,7 @@
 #include "trade/login/PXJYSwitchingAccountView.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
-const Color kControlBackground = Color::rgb(59, 59, 71);
+const Color kFormControlBackground = Color::rgb(59, 59, 71);
 const double kKeypadHeight = 216;
 const double kSendHeight = 50;
 const double kBlockByCommodity = 151;
@@ -30,8 +29,8 @@ std::unique_ptr<Button> pickerButton(const Rect& frame) {
     button->setTitleEdgeInsets({0, 8, 0, -8});
     button->setTitleColor(Color::whiteColor());
     button->setTitleColor(Color::whiteColor(), StateDisabled);
-    button->titleLabel()->setFont(Font::named(kBoldFont, 16));
-    button->setBackgroundColor(kControlBackground);
+    button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
+    button->setBackgroundColor(kFormControlBackground);
     button->setCornerRadius(4);
     return button;
 }
@@ -69,7 +68,7 @@ void PXZhuanRangFormView::buildForm() {
         auto button = std::make_unique<Button>(Rect{x, kRowHeight + 5, 93, 40});
         button->setTitle(title);
         button->setTitleColor(PXTradeViewKit::valueGrey());
-        button->titleLabel()->setFont(Font::named(kBoldFont, 14));
+        button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
         button->setImage(Image::named(icon));
         button->setImageEdgeInsets({7, -4, 7, 4});
         return m_scroll->addSubview(std::move(button));
@@ -118,7 +117,7 @@ void PXZhuanRangFormView::finishForm() {
     send->setBackgroundImage(PXTradeViewKit::stretchable("anniuhong.png"));
     send->setTitle("转让");
     send->setTitleColor(Color::whiteColor());
-    send->titleLabel()->setFont(Font::named(kBoldFont, 18));
+    send->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 18));
     send->addTarget(TouchUpInside, [this](Control&) { zhuanRangButtonActionSJPC(); });
     m_zhuanRangButton = addSubview(std::move(send));
 
@@ -136,8 +135,8 @@ TextField* PXZhuanRangFormView::addField(View& parent, const Rect& frame, int ta
     auto field = std::make_unique<TextField>(frame);
     field->setTag(tag);
     field->setTextColor(PXTradeViewKit::valueGrey());
-    field->setFont(Font::named(kBoldFont, 16));
-    field->setBackgroundColor(kControlBackground);
+    field->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
+    field->setBackgroundColor(kFormControlBackground);
     field->setCornerRadius(4);
     field->setClearButtonMode(ClearButtonMode::WhileEditing);
     if (keypad) {
@@ -149,7 +148,7 @@ TextField* PXZhuanRangFormView::addField(View& parent, const Rect& frame, int ta
 
 void PXZhuanRangFormView::addFieldFrame(View& parent, const Rect& frame) {
     auto box = std::make_unique<ImageView>(frame);
-    box->setBackgroundColor(kControlBackground);
+    box->setBackgroundColor(kFormControlBackground);
     box->setCornerRadius(4);
     parent.addSubview(std::move(box));
 }

@@ -7,9 +7,9 @@
 #include "shell/VKJYTradingDirectionFactory.h"
 #include "trade/common/PXPriceBoardFigures.h"
 #include "trade/common/PXTradeFormat.h"
+#include "trade/common/PXTradeViewKit.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const double kColumnWidth = 70;
 const double kLeftColumn = 170;
 const double kRightColumn = 250;
@@ -45,7 +45,7 @@ void PXPriceBoardView::initCommodityInformationView(bool dealingPrices) {
 Label* PXPriceBoardView::addLabel(const Rect& frame, const std::string& text, double fontSize,
                                   bool centred) {
     auto label = std::make_unique<Label>(frame, text);
-    label->setFont(Font::named(kBoldFont, fontSize));
+    label->setFont(Font::named(PXTradeViewKit::kBoldFont, fontSize));
     label->setTextColor(Color::whiteColor());
     label->setTextAlignment(centred ? TextAlignment::Center : TextAlignment::Left);
     label->setAdjustsFontSizeToFitWidth(true);

@@ -6,7 +6,6 @@
 #include "trade/common/PXTradeViewKit.h"
 
 namespace {
-constexpr double kSlideSeconds = 0.2;
 
 double parkedTop() {
     const Rect app = PXTradeViewKit::appViewRect();
@@ -46,7 +45,7 @@ bool PXTradeDatePanel::pointInside(Point p) const {
 }
 
 void PXTradeDatePanel::slideTo(double y) {
-    View::animate(kSlideSeconds, [this, y] {
+    View::animate(PXTradeViewKit::kSlideSeconds, [this, y] {
         Rect frame = this->frame();
         frame.y = y;
         setFrame(frame);

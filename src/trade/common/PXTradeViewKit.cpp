@@ -10,9 +10,7 @@
 #include "shell/VKJYAppDelegate.h"
 #include "shell/VKJYNavigationBarView.h"
 
-namespace {
-constexpr double kSlideSeconds = 0.2;
-}
+namespace {}
 
 Rect PXTradeViewKit::appViewRect() {
     auto* app = VKJYAppDelegate::shared();
@@ -26,7 +24,7 @@ void PXTradeViewKit::slide(View& panel, double x) {
     // A picker or page slides over its screen as a pushed one does: a touch made meanwhile (a
     // double tap's second on what opened it) reaches nothing.
     View::animate(
-        kSlideSeconds,
+        PXTradeViewKit::kSlideSeconds,
         [&panel, x] {
             Rect frame = panel.frame();
             frame.x = x;

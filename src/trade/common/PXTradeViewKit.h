@@ -22,6 +22,10 @@ class VKJYNavigationBarViewDelegate;
 
 class PXTradeViewKit {
 public:
+    static constexpr const char* kBoldFont = "Helvetica-Bold";
+    // How long a panel or form takes to slide in or out.
+    static constexpr double kSlideSeconds = 0.2;
+
     static Color background() { return Color::rgb(41, 41, 51); }
     static Color separator() { return Color::rgb(52, 53, 61); }
     static Color valueGrey() { return Color::rgb(204, 204, 204); }

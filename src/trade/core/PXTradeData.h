@@ -117,6 +117,10 @@ public:
     const std::string& firmID() const { return m_firmID; }
     void setFirmID(std::string value) { m_firmID = std::move(value); }
     const std::shared_ptr<PXTradeSession>& tradeSession() const { return m_tradeSession; }
+    // The trading session's id; empty with no session.
+    std::string tradeSessionID() const {
+        return m_tradeSession ? m_tradeSession->JYsessionID : std::string();
+    }
     void setTradeSession(std::shared_ptr<PXTradeSession> value) {
         m_tradeSession = std::move(value);
     }

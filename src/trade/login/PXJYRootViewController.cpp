@@ -23,7 +23,6 @@
 
 namespace {
 constexpr const char* kPageName = "交易";
-constexpr double kSlideSeconds = 0.2;
 constexpr double kMenuButtonSize = 75;
 
 struct MenuEntry {
@@ -135,7 +134,7 @@ bool PXJYRootViewController::isMenuOpen() const {
 
 void PXJYRootViewController::slideMenu(bool open) {
     const double top = menuTop(open);
-    View::animate(kSlideSeconds, [this, top] {
+    View::animate(PXTradeViewKit::kSlideSeconds, [this, top] {
         for (View* part : {m_menuBackGroundView, m_menuListView}) {
             Rect frame = part->frame();
             frame.y = top;

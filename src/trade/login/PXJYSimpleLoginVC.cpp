@@ -23,7 +23,7 @@
 
 namespace {
 constexpr double kFirstRow = 50;
-constexpr double kRowStep = 60;
+constexpr double kLoginRowStep = 60;
 constexpr double kFieldX = 100;
 
 std::unique_ptr<TextField> field(double y, double width, int tag) {
@@ -62,7 +62,7 @@ void PXJYSimpleLoginVC::loadView() {
 
     const char* captions[] = {"账   号:", "密   码:", "验证码:"};
     for (int row = 0; row < 3; ++row) {
-        const double y = kFirstRow + kRowStep * row;
+        const double y = kFirstRow + kLoginRowStep * row;
         root->addSubview(
             PXJYLoginStyle::label(Rect(15, y, 80, 50), captions[row], 20, Color::whiteColor()));
         root->addSubview(underline(y, row == 2 ? 100 : 200));
@@ -71,20 +71,20 @@ void PXJYSimpleLoginVC::loadView() {
     account->setEnabled(false);
     account->setInputView(m_keyboardView);
     m_userNameTextField = root->addSubview(std::move(account));
-    auto password = field(kFirstRow + kRowStep, 200, kPasswordTag);
+    auto password = field(kFirstRow + kLoginRowStep, 200, kPasswordTag);
     password->setSecureTextEntry(true);
     password->setClearButtonMode(ClearButtonMode::WhileEditing);
     password->setDelegate(this);
     m_passwordTextField = root->addSubview(std::move(password));
-    auto captcha = field(kFirstRow + 2 * kRowStep, 100, kCaptchaTag);
+    auto captcha = field(kFirstRow + 2 * kLoginRowStep, 100, kCaptchaTag);
     captcha->setPlaceholder("验证码");
     captcha->setInputView(m_keyboardView);
     captcha->setDelegate(this);
     m_captchaTextField = root->addSubview(std::move(captcha));
     m_captchaButton = root->addSubview(std::make_unique<PXJYCaptchaButton>(
-        Rect(kFieldX + 110, kFirstRow + 2 * kRowStep + 5, 80, 40)));
+        Rect(kFieldX + 110, kFirstRow + 2 * kLoginRowStep + 5, 80, 40)));
 
-    const double buttonsY = kFirstRow + 3 * kRowStep + 10;
+    const double buttonsY = kFirstRow + 3 * kLoginRowStep + 10;
     auto login = PXJYLoginStyle::redButton(Rect(15, buttonsY, 140, 43), "登录");
     login->addTarget(TouchUpInside, [this](Control&) { loginJiaoYiAction(); });
     m_loginButton = root->addSubview(std::move(login));

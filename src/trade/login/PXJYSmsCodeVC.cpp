@@ -15,7 +15,6 @@
 #include "widgets/GlossAlertView.h"
 
 namespace {
-constexpr double kSlideSeconds = 0.2;
 constexpr const char* kCodeTitle = "获取验证码";
 }  // namespace
 
@@ -75,7 +74,8 @@ void PXJYSmsCodeVC::slideIn() {
         return;
     }
     host->bringSubviewToFront(view());
-    View::animate(kSlideSeconds, [this, host] { view()->setFrame(host->bounds()); });
+    View::animate(PXTradeViewKit::kSlideSeconds,
+                  [this, host] { view()->setFrame(host->bounds()); });
 }
 
 void PXJYSmsCodeVC::createUserViewBackButtonClick() {
@@ -85,7 +85,7 @@ void PXJYSmsCodeVC::createUserViewBackButtonClick() {
     }
     Rect frame = view()->frame();
     frame.y = PXTradeViewKit::appViewRect().height + 20;
-    View::animate(kSlideSeconds, [this, frame] { view()->setFrame(frame); });
+    View::animate(PXTradeViewKit::kSlideSeconds, [this, frame] { view()->setFrame(frame); });
 }
 
 void PXJYSmsCodeVC::endEditing() {

@@ -31,13 +31,12 @@
 namespace {
 constexpr double kBarBottom = 64;
 constexpr double kRowTop = kBarBottom + 5;
-constexpr double kRowHeight = 50;
+constexpr double kLoginRowHeight = 50;
 constexpr double kValueX = 95;
 constexpr double kValueWidth = 190;
 constexpr double kLoginViewTop = 300;
 constexpr double kLoginViewTopWithCaptcha = 350;
-constexpr double kListRowHeight = 45;
-constexpr double kSlideSeconds = 0.2;
+constexpr double kSavedAccountRowHeight = 45;
 constexpr double kRaiseFourInch = 70;
 constexpr double kRaiseSmall = 125;
 // The application rectangle's height on the 3.5-inch screen.
@@ -45,7 +44,7 @@ constexpr double kSmallScreenHeight = 460;
 constexpr const char* kServiceTag = "PXOpenAccount";
 
 double rowTop(int row) {
-    return kRowTop + kRowHeight * row;
+    return kRowTop + kLoginRowHeight * row;
 }
 
 std::unique_ptr<Button> chooserButton(double y) {
@@ -152,7 +151,7 @@ void PXJYTradeLoginVC::buildRows(View& container) {
     const char* captions[] = {"交易平台:", "交易环境:", "账       号:", "密       码:"};
     for (int row = 0; row < 4; ++row) {
         container.addSubview(
-            PXJYLoginStyle::caption(Rect(10, rowTop(row), 80, kRowHeight), captions[row], 16));
+            PXJYLoginStyle::caption(Rect(10, rowTop(row), 80, kLoginRowHeight), captions[row], 16));
         container.addSubview(PXJYLoginStyle::separator(rowTop(row + 1) - 1));
     }
     if (!PXJYTradeDirectory::hidesPlatform()) {
@@ -190,8 +189,8 @@ void PXJYTradeLoginVC::buildRows(View& container) {
 void PXJYTradeLoginVC::buildCaptchaRow(View& container) {
     const double top = rowTop(4);
     m_captchaLabel = container.addSubview(
-        PXJYLoginStyle::caption(Rect(10, top, 80, kRowHeight), "验  证  码:", 16));
-    m_captchaLine = container.addSubview(PXJYLoginStyle::separator(top + kRowHeight - 1));
+        PXJYLoginStyle::caption(Rect(10, top, 80, kLoginRowHeight), "验  证  码:", 16));
+    m_captchaLine = container.addSubview(PXJYLoginStyle::separator(top + kLoginRowHeight - 1));
     auto captcha = inputField(top, 110, kCaptchaTag, "请输入验证码");
     captcha->setInputView(m_keyboardView);
     captcha->setDelegate(this);
@@ -336,7 +335,7 @@ bool PXJYTradeLoginVC::textFieldShouldBeginEditing(TextField& field) {
         const double raise = PXTradeViewKit::appViewRect().height > kSmallScreenHeight
                                  ? kRaiseFourInch
                                  : kRaiseSmall;
-        View::animate(kSlideSeconds, [this, raise] {
+        View::animate(PXTradeViewKit::kSlideSeconds, [this, raise] {
             m_backgroundView->setFrame(view()->bounds().offsetBy(0, -raise));
         });
     }
@@ -356,7 +355,8 @@ void PXJYTradeLoginVC::returnLoginView() {
     if (m_backgroundView->frame().y == 0) {
         return;
     }
-    View::animate(kSlideSeconds, [this] { m_backgroundView->setFrame(view()->bounds()); });
+    View::animate(PXTradeViewKit::kSlideSeconds,
+                  [this] { m_backgroundView->setFrame(view()->bounds()); });
 }
 
 void PXJYTradeLoginVC::clearTextField() {
@@ -436,7 +436,7 @@ std::shared_ptr<TableViewCell> PXJYTradeLoginVC::cellForRow(TableView& table, In
 }
 
 std::optional<double> PXJYTradeLoginVC::heightForRow(TableView&, IndexPath) {
-    return kListRowHeight;
+    return kSavedAccountRowHeight;
 }
 
 void PXJYTradeLoginVC::didSelectRow(TableView&, IndexPath indexPath) {

@@ -6,15 +6,15 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/core/TradeText.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const Color kRowBackground = Color::fractions(0.161, 0.161, 0.2);
 
 Label* addCentred(View& parent, const Rect& frame, const std::string& text, double fontSize) {
     auto label = std::make_unique<Label>(frame, text);
-    label->setFont(Font::named(kBoldFont, fontSize));
+    label->setFont(Font::named(PXTradeViewKit::kBoldFont, fontSize));
     label->setTextColor(Color::whiteColor());
     label->setTextAlignment(TextAlignment::Center);
     return parent.addSubview(std::move(label));

@@ -11,9 +11,7 @@
 #include "trade/open/PXJYTiaoJianZhaiPaiViewZYMS.h"
 #include "trade/open/PXJianCangRules.h"
 
-namespace {
-const char* const kBoldFont = "Helvetica-Bold";
-}  // namespace
+namespace {}  // namespace
 
 PXJYGuaPaiView::PXJYGuaPaiView(const Rect& frame, CommodityCodes commodityCodes)
     : PXJianCangFormView(
@@ -29,7 +27,7 @@ PXJYGuaPaiView::PXJYGuaPaiView(const Rect& frame, CommodityCodes commodityCodes)
     addCaption("挂 牌 价:", priceTop, 15, 80, false);
     auto price = std::make_unique<TextField>(Rect{105, priceTop + 10, 110, 30});
     price->setTag(kPriceTag);
-    price->setFont(Font::named(kBoldFont, 16));
+    price->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     // Light, as the form's quantity, on the dark field image.
     price->setTextColor(PXTradeViewKit::valueGrey());
     price->setKeyboardType(KeyboardType::DecimalPad);
@@ -38,7 +36,7 @@ PXJYGuaPaiView::PXJYGuaPaiView(const Rect& frame, CommodityCodes commodityCodes)
     m_zhiJiaL = scrollArea()->addSubview(std::move(price));
     auto hint = std::make_unique<Label>(Rect{15, priceTop + 42, 300, 22},
                                         PXJYTiaoJianZhaiPaiViewZYMS::quoteUnitHint("--"));
-    hint->setFont(Font::named(kBoldFont, 12));
+    hint->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     hint->setTextColor(Color::whiteColor());
     hint->setAdjustsFontSizeToFitWidth(true);
     m_zuiXiaoDanWei = scrollArea()->addSubview(std::move(hint));

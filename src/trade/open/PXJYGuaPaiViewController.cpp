@@ -26,14 +26,6 @@ const char* const kListingTag = "PXGuaPaiJC";
 const char* const kOpenOrdersTag = "PXweiTuoChaXun";
 const double kFormTop = VKJYNavigationBarView::kHeight + PXPriceBoardView::kHeight;
 
-PXTradeModule& trade() {
-    return PXTradeModule::shared();
-}
-
-std::string sessionId() {
-    const auto& session = trade().PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
-}
 }  // namespace
 
 PXJYGuaPaiViewController::PXJYGuaPaiViewController() {
@@ -66,8 +58,9 @@ void PXJYGuaPaiViewController::addForm() {
     }
     const Rect area = PXTradeViewKit::appViewRect();
     m_guaPaiView = view()->addSubview(std::make_unique<PXJYGuaPaiView>(
-        Rect{0, area.y + kFormTop, area.width, area.height - kFormTop},
-        [] { return trade().PXJYData().getAllCommodityCodeFromShangPinXinXi("ZYMS"); }));
+        Rect{0, area.y + kFormTop, area.width, area.height - kFormTop}, [] {
+            return PXTradeModule::shared().PXJYData().getAllCommodityCodeFromShangPinXinXi("ZYMS");
+        }));
     m_guaPaiView->setDelegate(this);
     m_guaPaiView->setShownAccount(&m_shownAccount);
     m_guaPaiView->setRangeWanted([this] { rangeWanted(); });
@@ -107,7 +100,7 @@ void PXJYGuaPaiViewController::JYRefreshView() {
 }
 
 void PXJYGuaPaiViewController::followAccount() {
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     // Another account logged in meanwhile: the range is its open orders' and holdings'.
@@ -117,7 +110,7 @@ void PXJYGuaPaiViewController::followAccount() {
 
 void PXJYGuaPaiViewController::showAccount() {
     m_accountSwitch->reloadTableView();
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     m_openOrders.show([this] { getWeiTuoDanInfo(m_nowCommodityCode); },
@@ -125,7 +118,7 @@ void PXJYGuaPaiViewController::showAccount() {
 }
 
 void PXJYGuaPaiViewController::rangeWanted() {
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     m_openOrders.wanted([this] { getWeiTuoDanInfo(m_nowCommodityCode); });
@@ -139,7 +132,7 @@ void PXJYGuaPaiViewController::PXChangeCommodity(const std::string& code) {
 }
 
 void PXJYGuaPaiViewController::setShiJiaZhiJiaViewValue(const std::string& code) {
-    const auto& commodities = trade().PXJYData().shangPinXinXi();
+    const auto& commodities = PXTradeModule::shared().PXJYData().shangPinXinXi();
     const auto found = commodities.find(code);
     if (m_guaPaiView && found != commodities.end() && found->second) {
         m_guaPaiView->setCommodityCode(code);
@@ -155,13 +148,14 @@ void PXJYGuaPaiViewController::setShiJiaZhiJiaViewValue(const std::string& code)
         m_guaPaiView->zuiXiaoDanWei()->setText(PXJYTiaoJianZhaiPaiViewZYMS::quoteUnitHint("--"));
         m_guaPaiView->fanWei()->setText("(摘牌范围:0-0)");
     }
-    m_board->fill(trade().PXJYData(), m_nowCommodityCode);
+    m_board->fill(PXTradeModule::shared().PXJYData(), m_nowCommodityCode);
 }
 
 void PXJYGuaPaiViewController::getWeiTuoDanInfo(const std::string& code) {
     const JYDict query =
-        PXJianCangRules::openOrdersQuery(trade().PXJYPeiZhi().getCurrentDateWith(),
-                                         trade().defaultString("JYUserName"), sessionId(), code);
+        PXJianCangRules::openOrdersQuery(PXTradeModule::shared().PXJYPeiZhi().getCurrentDateWith(),
+                                         PXTradeModule::shared().defaultString("JYUserName"),
+                                         PXTradeModule::shared().PXJYData().tradeSessionID(), code);
     auto manager = PXTradeNetworkManger::create();
     manager->setDelegate(m_relay);
     m_openOrdersBusy.began(manager.get());
@@ -174,7 +168,7 @@ void PXJYGuaPaiViewController::getWeiTuoDanInfo(const std::string& code) {
 }
 
 void PXJYGuaPaiViewController::setGuaPaiView() {
-    const auto& store = trade().PXJYData();
+    const auto& store = PXTradeModule::shared().PXJYData();
     const auto found = store.shangPinXinXi().find(m_nowCommodityCode);
     if (!m_guaPaiView || found == store.shangPinXinXi().end() || !found->second) {
         return;

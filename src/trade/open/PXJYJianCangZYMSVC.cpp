@@ -24,21 +24,12 @@
 #include "trade/open/PXJianCangTabs.h"
 
 namespace {
-const char* const kListingTag = "PXGuaPaiList";
+const char* const kListingListTag = "PXGuaPaiList";
 const char* const kDelistingTag = "PXZhaiPai";
-const char* const kOpenOrdersTag = "PXweiTuoChaXun";
-
-PXTradeModule& trade() {
-    return PXTradeModule::shared();
-}
+const char* const kOrderQueryTag = "PXweiTuoChaXun";
 
 std::string userName() {
-    return trade().defaultString("JYUserName");
-}
-
-std::string sessionId() {
-    const auto& session = trade().PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
+    return PXTradeModule::shared().defaultString("JYUserName");
 }
 
 }  // namespace
@@ -110,19 +101,19 @@ void PXJYJianCangZYMSVC::viewWillAppear(bool) {
     m_shownAccount.follow();
     // Leaving cleared the store's current commodity; the heartbeat's listing news follow it.
     if (!m_nowCommodityCode.empty()) {
-        trade().PXJYData().setCurrentCommodityCode(m_nowCommodityCode);
+        PXTradeModule::shared().PXJYData().setCurrentCommodityCode(m_nowCommodityCode);
     }
     m_whileShown.start({{"JYRefreshTimer", [this] { JYRefreshView(); }},
                         {"REFRESH_C_LIST_BUY", [this] { PXJYRefreshGuaPaiListBuy(); }},
                         {"REFRESH_C_LIST_SELL", [this] { PXJYRefreshGuaPaiListSell(); }}});
-    if (m_bookOwed && trade().tradeLogin()) {
+    if (m_bookOwed && PXTradeModule::shared().tradeLogin()) {
         getZYMSGuaPaiList();
     }
 }
 
 void PXJYJianCangZYMSVC::viewWillDisappear(bool) {
     closeCommodityLists();
-    trade().PXJYData().setCurrentCommodityCode("");
+    PXTradeModule::shared().PXJYData().setCurrentCommodityCode("");
     m_whileShown.stop();
     // Listing news heard by nobody while hidden (a login screen above, another tab) is not told
     // again: the book asks again when it shows.
@@ -139,7 +130,7 @@ void PXJYJianCangZYMSVC::closeCommodityLists() {
 void PXJYJianCangZYMSVC::setPXJianCangZYMSViewValue(const std::string& code) {
     loadViewIfNeeded();
     getWeiTuoDanInfo(code);
-    const auto& commodities = trade().PXJYData().shangPinXinXi();
+    const auto& commodities = PXTradeModule::shared().PXJYData().shangPinXinXi();
     const auto found = commodities.find(code);
     if (found == commodities.end() || !found->second || found->second->shangPinJiaoYiMoShi != "4") {
         NavigationController* navigation = navigationController();
@@ -168,7 +159,7 @@ void PXJYJianCangZYMSVC::setPXJianCangZYMSViewValue(const std::string& code) {
         m_guaPaiInfoArray.clear();
     }
     m_nowCommodityCode = code;
-    trade().PXJYData().setCurrentCommodityCode(code);
+    PXTradeModule::shared().PXJYData().setCurrentCommodityCode(code);
     for (PXJianCangFormView* form : {static_cast<PXJianCangFormView*>(m_zhaiPaiView),
                                      static_cast<PXJianCangFormView*>(m_tiaoJianZhaiPaiView)}) {
         form->setCommodityCode(code);
@@ -236,11 +227,11 @@ void PXJYJianCangZYMSVC::PXJYGetGuaPaiListInfo(int ty) {
         shuaXinGuaPaiLieBiaoView();
     }
     JYDict request = JYDict::object();
-    request["id"] = trade().PXJYPeiZhi().getCurrentDateWith();
+    request["id"] = PXTradeModule::shared().PXJYPeiZhi().getCurrentDateWith();
     request["name"] = "faes_sellingbuying_query";
     request["USER_ID"] = userName();
     request["COMMODITY_ID"] = m_nowCommodityCode;
-    request["SESSION_ID"] = sessionId();
+    request["SESSION_ID"] = PXTradeModule::shared().PXJYData().tradeSessionID();
     request["STARTNUM"] = "1";
     request["RECCNT"] = "";
     request["TY"] = std::to_string(ty);
@@ -256,8 +247,9 @@ void PXJYJianCangZYMSVC::PXJYGetGuaPaiListInfo(int ty) {
 
 void PXJYJianCangZYMSVC::getWeiTuoDanInfo(const std::string& code) {
     const JYDict query =
-        PXJianCangRules::openOrdersQuery(trade().PXJYPeiZhi().getCurrentDateWith(),
-                                         trade().defaultString("JYUserName"), sessionId(), code);
+        PXJianCangRules::openOrdersQuery(PXTradeModule::shared().PXJYPeiZhi().getCurrentDateWith(),
+                                         PXTradeModule::shared().defaultString("JYUserName"),
+                                         PXTradeModule::shared().PXJYData().tradeSessionID(), code);
     auto manager = newQuery();
     m_openOrders.began(*manager);
     // No range until this query's reply: the form refuses every conditional order meanwhile.
@@ -267,7 +259,8 @@ void PXJYJianCangZYMSVC::getWeiTuoDanInfo(const std::string& code) {
 
 void PXJYJianCangZYMSVC::JYRefreshView() {
     if (!m_nowCommodityCode.empty() &&
-        !PXTradeData::find(trade().PXJYData().shangPinXinXi(), m_nowCommodityCode)) {
+        !PXTradeData::find(PXTradeModule::shared().PXJYData().shangPinXinXi(),
+                           m_nowCommodityCode)) {
         forgetCommodity();
     }
     followAccount();
@@ -275,7 +268,7 @@ void PXJYJianCangZYMSVC::JYRefreshView() {
 }
 
 void PXJYJianCangZYMSVC::followAccount() {
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     // Another account logged in meanwhile: the range is its open orders' and holdings'.
@@ -285,7 +278,7 @@ void PXJYJianCangZYMSVC::followAccount() {
 
 void PXJYJianCangZYMSVC::showAccount() {
     m_accountSwitch->reloadTableView();
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     m_openOrders.show([this] { getWeiTuoDanInfo(m_nowCommodityCode); },
@@ -293,7 +286,7 @@ void PXJYJianCangZYMSVC::showAccount() {
 }
 
 void PXJYJianCangZYMSVC::rangeWanted() {
-    if (m_nowCommodityCode.empty() || !trade().tradeLogin()) {
+    if (m_nowCommodityCode.empty() || !PXTradeModule::shared().tradeLogin()) {
         return;
     }
     m_openOrders.wanted([this] { getWeiTuoDanInfo(m_nowCommodityCode); });
@@ -301,7 +294,7 @@ void PXJYJianCangZYMSVC::rangeWanted() {
 
 // No listing to take up: the book that failed is asked for again.
 void PXJYJianCangZYMSVC::bookWanted() {
-    if (m_bookFailed && trade().tradeLogin()) {
+    if (m_bookFailed && PXTradeModule::shared().tradeLogin()) {
         getZYMSGuaPaiList();
     }
 }
@@ -310,7 +303,7 @@ void PXJYJianCangZYMSVC::forgetCommodity() {
     // The store knows the chosen commodity no more: nothing of it, its listing included, stays
     // on show to be sent, and no book of it is asked for again.
     m_nowCommodityCode.clear();
-    trade().PXJYData().setCurrentCommodityCode("");
+    PXTradeModule::shared().PXJYData().setCurrentCommodityCode("");
     m_guaPaiInfoArray.clear();
     for (PXJianCangFormView* form : {static_cast<PXJianCangFormView*>(m_zhaiPaiView),
                                      static_cast<PXJianCangFormView*>(m_tiaoJianZhaiPaiView)}) {
@@ -334,13 +327,15 @@ void PXJYJianCangZYMSVC::forgetAccount() {
     m_bookQuery.reset();
     forgetBook();
     if (!m_nowCommodityCode.empty() &&
-        !PXTradeData::find(trade().PXJYData().shangPinXinXi(), m_nowCommodityCode)) {
+        !PXTradeData::find(PXTradeModule::shared().PXJYData().shangPinXinXi(),
+                           m_nowCommodityCode)) {
         forgetCommodity();
     }
 }
 
 void PXJYJianCangZYMSVC::setTiaoJianZhaiPaiViewValue(const std::string& code) {
-    m_tiaoJianZhaiPaiView->commodityInformationView()->fill(trade().PXJYData(), code);
+    m_tiaoJianZhaiPaiView->commodityInformationView()->fill(PXTradeModule::shared().PXJYData(),
+                                                            code);
 }
 
 // News of the book shown while the delisting tab is hidden leaves it owed.
@@ -402,7 +397,7 @@ void PXJYJianCangZYMSVC::shuaXinGuaPaiLieBiaoView() {
 }
 
 void PXJYJianCangZYMSVC::setTiaoJianZhaiPaiView() {
-    const auto& store = trade().PXJYData();
+    const auto& store = PXTradeModule::shared().PXJYData();
     const auto found = store.shangPinXinXi().find(m_nowCommodityCode);
     if (found == store.shangPinXinXi().end() || !found->second) {
         return;
@@ -444,12 +439,12 @@ void PXJYJianCangZYMSVC::dataAnalysisFinished(PXTradeNetworkManger* manager,
         return;
     }
     const std::string& tag = manager->typeNW();
-    if (tag == kListingTag) {
+    if (tag == kListingListTag) {
         m_guaPaiInfoArray = PXJianCangRules::rowsOf(data);
         shuaXinGuaPaiLieBiaoView();
         return;
     }
-    if (tag == kOpenOrdersTag) {
+    if (tag == kOrderQueryTag) {
         if (m_openOrders.answered(*manager, data)) {
             setTiaoJianZhaiPaiView();
         }
@@ -469,20 +464,20 @@ bool PXJYJianCangZYMSVC::answersBookOnShow(const PXTradeNetworkManger& reply) co
 }
 
 bool PXJYJianCangZYMSVC::isVoid(const PXTradeNetworkManger& reply) const {
-    if (reply.typeNW() == kListingTag) {
+    if (reply.typeNW() == kListingListTag) {
         return !answersBookOnShow(reply);
     }
-    return reply.typeNW() == kOpenOrdersTag && !m_openOrders.isLatest(reply);
+    return reply.typeNW() == kOrderQueryTag && !m_openOrders.isLatest(reply);
 }
 
 // A book that failed is said to be one, not shown as a book without listings; the side's button
 // asks again. Open orders that failed leave the range unknown until asked again.
 void PXJYJianCangZYMSVC::failed(const PXTradeNetworkManger& manager) {
     const std::string& tag = manager.typeNW();
-    if (tag == kListingTag) {
+    if (tag == kListingListTag) {
         m_bookFailed = true;
         forgetBook();
-    } else if (tag == kOpenOrdersTag) {
+    } else if (tag == kOrderQueryTag) {
         m_openOrders.failed(manager);
     } else if (tag == kDelistingTag) {
         m_orderOutstanding = false;

@@ -12,7 +12,6 @@
 #include "trade/open/PXJianCangRules.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const char* const kDefaultSpread = "50";
 }  // namespace
 
@@ -21,7 +20,7 @@ PXJYShiJiaJianCangView::PXJYShiJiaJianCangView(const Rect& frame, CommodityCodes
                          {340, Color::rgb(59, 59, 71), kQuantityTag}) {
     buildForm();
     auto price = std::make_unique<Label>(Rect{105, rowTop(4) + 10, 195, 30});
-    price->setFont(Font::named(kBoldFont, 16));
+    price->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     price->setTextColor(Color::whiteColor());
     m_jiaGeZ = scrollArea()->addSubview(std::move(price));
 
@@ -36,7 +35,7 @@ PXJYShiJiaJianCangView::PXJYShiJiaJianCangView(const Rect& frame, CommodityCodes
     auto spread = std::make_unique<TextField>(Rect{135, y + 10, 65, 30});
     spread->setTag(kSpreadTag);
     spread->setText(kDefaultSpread);
-    spread->setFont(Font::named(kBoldFont, 16));
+    spread->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     // Light, as the form's quantity, on the dark field image.
     spread->setTextColor(PXTradeViewKit::valueGrey());
     spread->setInputView(keypad());

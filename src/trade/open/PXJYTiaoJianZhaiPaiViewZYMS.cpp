@@ -7,11 +7,11 @@
 #include "platform/ui/ScrollView.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
 #include "trade/common/PXTradeFormat.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/core/PXTradeCommodity.h"
 #include "trade/open/PXJianCangRules.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const double kBoardHeight = 110;
 }  // namespace
 
@@ -31,7 +31,7 @@ PXJYTiaoJianZhaiPaiViewZYMS::PXJYTiaoJianZhaiPaiViewZYMS(const Rect& frame,
     addCaption("摘  牌  价:", priceTop - 10, 15, 85, false);
     auto price = std::make_unique<TextField>(Rect{100, priceTop, 100, 32});
     price->setTag(kPriceTag);
-    price->setFont(Font::named(kBoldFont, 16));
+    price->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     price->setTextColor(Color::rgb(204, 204, 204));
     price->setBackgroundColor(Color::blackColor());
     price->setClearButtonMode(ClearButtonMode::WhileEditing);
@@ -48,11 +48,11 @@ PXJYTiaoJianZhaiPaiViewZYMS::PXJYTiaoJianZhaiPaiViewZYMS(const Rect& frame,
     option->addTarget(TouchUpInside, [this](Control&) { ziDongGuaPaiButtonAction(); });
     m_ziDongGuaPaiB = scrollArea()->addSubview(std::move(option));
     addCaption("剩余未成交是否自动挂牌", optionTop - 10, 50, 250, false)
-        ->setFont(Font::named(kBoldFont, 14));
+        ->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
     showOption(false);
 
     auto hint = std::make_unique<Label>(Rect{15, optionTop + 32, 300, 24}, quoteUnitHint("--"));
-    hint->setFont(Font::named(kBoldFont, 12));
+    hint->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     hint->setTextColor(Color::whiteColor());
     hint->setAdjustsFontSizeToFitWidth(true);
     m_zuiXiaoDanWei = scrollArea()->addSubview(std::move(hint));

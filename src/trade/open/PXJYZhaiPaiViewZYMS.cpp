@@ -4,10 +4,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/open/PXJianCangRules.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const double kBookTop = 150;
 const double kBookHeight = 150;
 }  // namespace
@@ -25,14 +25,14 @@ PXJYZhaiPaiViewZYMS::PXJYZhaiPaiViewZYMS(const Rect& frame, CommodityCodes commo
     auto more = std::make_unique<Button>(Rect{220, kBookTop + kBookHeight, 100, 25});
     more->setTitle(">>查看更多");
     more->setTitleColor(Color::whiteColor());
-    more->titleLabel()->setFont(Font::named(kBoldFont, 12));
+    more->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     more->addTarget(TouchUpInside, [this](Control&) { moreButtonAction(); });
     m_moreButton = scrollArea()->addSubview(std::move(more));
 
     const double priceTop = kBookTop + kBookHeight + 25;
     addCaption("摘牌价:", priceTop - 10, 15, 65, false);
     auto price = std::make_unique<Label>(Rect{80, priceTop, 200, 30});
-    price->setFont(Font::named(kBoldFont, 16));
+    price->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     price->setTextColor(Color::whiteColor());
     m_jiaGeZ = scrollArea()->addSubview(std::move(price));
     const double quantityTop = priceTop + 40;

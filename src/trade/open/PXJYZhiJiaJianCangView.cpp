@@ -10,9 +10,7 @@
 #include "trade/common/PXTradeViewKit.h"
 #include "trade/open/PXJianCangRules.h"
 
-namespace {
-const char* const kBoldFont = "Helvetica-Bold";
-}  // namespace
+namespace {}  // namespace
 
 PXJYZhiJiaJianCangView::PXJYZhiJiaJianCangView(const Rect& frame, CommodityCodes commodityCodes)
     : PXJianCangFormView(frame, std::move(commodityCodes),
@@ -21,7 +19,7 @@ PXJYZhiJiaJianCangView::PXJYZhiJiaJianCangView(const Rect& frame, CommodityCodes
     m_zhiJiaL = addPriceField({105, rowTop(4) + 10, 110, 30}, kLimitPriceTag);
     // Two lines at full size, one bound a line; it ends at the screen's edge.
     auto band = std::make_unique<Label>(Rect{217, rowTop(4) + 10, 101, 30});
-    band->setFont(Font::named(kBoldFont, 12));
+    band->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     band->setTextColor(Color::whiteColor());
     band->setNumberOfLines(2);
     band->setLineBreakMode(LineBreakMode::WordWrap);
@@ -39,7 +37,7 @@ PXJYZhiJiaJianCangView::PXJYZhiJiaJianCangView(const Rect& frame, CommodityCodes
     m_YfanWei = m_takeProfitRow.range;
 
     auto validity = std::make_unique<Label>(Rect{200, rowTop(7) + 2, 110, 20}, "有效期: 当日有效");
-    validity->setFont(Font::named(kBoldFont, 14));
+    validity->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
     validity->setTextColor(Color::whiteColor());
     validity->setAdjustsFontSizeToFitWidth(true);
     scrollArea()->addSubview(std::move(validity));
@@ -50,7 +48,7 @@ PXJYZhiJiaJianCangView::PXJYZhiJiaJianCangView(const Rect& frame, CommodityCodes
 TextField* PXJYZhiJiaJianCangView::addPriceField(const Rect& frame, int tag) {
     auto field = std::make_unique<TextField>(frame);
     field->setTag(tag);
-    field->setFont(Font::named(kBoldFont, 16));
+    field->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     // Light, as the form's quantity, on the dark field image.
     field->setTextColor(PXTradeViewKit::valueGrey());
     field->setKeyboardType(KeyboardType::DecimalPad);
@@ -72,7 +70,7 @@ PXJYZhiJiaJianCangView::StopRow PXJYZhiJiaJianCangView::addStopRow(const std::st
         std::make_unique<ImageView>(field, Image::named("lashen_x.png").stretchable(5, 5)));
     row.field = addPriceField(field, tag);
     auto range = std::make_unique<Label>(Rect{210, y + 10, 105, 30});
-    range->setFont(Font::named(kBoldFont, 12));
+    range->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     range->setTextColor(Color::whiteColor());
     row.range = scrollArea()->addSubview(std::move(range));
     showStop(row, false);

@@ -16,6 +16,7 @@
 #include "trade/common/PXTradeFormLift.h"
 #include "trade/common/PXTradeMessage.h"
 #include "trade/common/PXTradeShownAccount.h"
+#include "trade/common/PXTradeViewKit.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradePeiZhi.h"
@@ -25,7 +26,6 @@
 #include "widgets/GlossAlertView.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const Color kFormBackground = Color::rgb(41, 41, 51);
 const Color kSeparator = Color::rgb(26, 26, 32);
 const Color kFieldText = Color::rgb(204, 204, 204);
@@ -101,7 +101,7 @@ void PXJianCangFormView::buildSendButton() {
     send->setBackgroundImage(buttonImage("anniuhong.png"));
     send->setTitle(m_style.orderWord);
     send->setTitleColor(Color::whiteColor());
-    send->titleLabel()->setFont(Font::named(kBoldFont, 18));
+    send->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 18));
     send->addTarget(TouchUpInside, [this](Control&) { jianCangbuttonAction(); });
     m_jianCangButton = addSubview(std::move(send));
     // Last in the scroll area, so the open drop-down and the account list lie over every row.
@@ -112,7 +112,7 @@ void PXJianCangFormView::buildSendButton() {
 Label* PXJianCangFormView::addCaption(const std::string& text, double y, double x, double width,
                                       bool separator) {
     auto caption = std::make_unique<Label>(Rect{x, y + 10, width, 30}, text);
-    caption->setFont(Font::named(kBoldFont, 16));
+    caption->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     caption->setTextColor(Color::whiteColor());
     if (separator) {
         auto rule = std::make_unique<View>(Rect{0, y + kRowHeight - 1, bounds().width, 1});
@@ -138,7 +138,7 @@ void PXJianCangFormView::buildNameRow(double y) {
     button->setContentHorizontalAlignment(ContentAlignment::Left);
     button->setTitleEdgeInsets({0, 8, 0, -8});
     button->setTitleColor(Color::whiteColor());
-    button->titleLabel()->setFont(Font::named(kBoldFont, 16));
+    button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     button->setBackgroundColor(Color::rgb(59, 59, 71));
     button->setCornerRadius(4);
     button->addTarget(TouchUpInside, [this](Control&) { commodityNamebuttonAction(); });
@@ -147,7 +147,7 @@ void PXJianCangFormView::buildNameRow(double y) {
         std::make_unique<ImageView>(Rect{175, 11, 14, 9}, Image::named("xiasanjiao.png")));
 
     auto label = std::make_unique<Label>(Rect{105, y + 10, 195, 30});
-    label->setFont(Font::named(kBoldFont, 16));
+    label->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     label->setTextColor(Color::whiteColor());
     label->setHidden(true);
     m_commodityNameLabel = m_scrollArea->addSubview(std::move(label));
@@ -157,7 +157,7 @@ void PXJianCangFormView::buildQuantityField(const Rect& fieldFrame, const Rect& 
     auto field = std::make_unique<TextField>(fieldFrame);
     field->setTag(m_style.quantityTag);
     field->setTextColor(kFieldText);
-    field->setFont(Font::named(kBoldFont, 16));
+    field->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     field->setBackgroundColor(Color::rgb(59, 59, 71));
     field->setCornerRadius(4);
     field->setClearButtonMode(ClearButtonMode::WhileEditing);
@@ -166,7 +166,7 @@ void PXJianCangFormView::buildQuantityField(const Rect& fieldFrame, const Rect& 
     m_shuLiang = m_scrollArea->addSubview(std::move(field));
 
     auto range = std::make_unique<Label>(rangeFrame);
-    range->setFont(Font::named(kBoldFont, 12));
+    range->setFont(Font::named(PXTradeViewKit::kBoldFont, 12));
     range->setTextColor(Color::whiteColor());
     range->setAdjustsFontSizeToFitWidth(true);
     range->setMinimumFontSize(9);
@@ -178,7 +178,7 @@ Button* PXJianCangFormView::addSideButton(const std::string& title, const std::s
     auto button = std::make_unique<Button>(Rect{x, y + 8, 93, 34});
     button->setTitle(title);
     button->setTitleColor(Color::whiteColor());
-    button->titleLabel()->setFont(Font::named(kBoldFont, 16));
+    button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     button->setImage(Image::named(icon));
     button->setImageEdgeInsets({2, -4, 2, 4});
     return m_scrollArea->addSubview(std::move(button));
@@ -205,7 +205,7 @@ void PXJianCangFormView::buildDropDown() {
 
 void PXJianCangFormView::placeDeposit(double y) {
     auto deposit = std::make_unique<Label>(Rect{15, y, 300, 30}, emptyDepositText());
-    deposit->setFont(Font::named(kBoldFont, 14));
+    deposit->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
     deposit->setTextColor(Color::whiteColor());
     m_dingJin = m_scrollArea->addSubview(std::move(deposit));
 }
@@ -289,7 +289,7 @@ std::shared_ptr<TableViewCell> PXJianCangFormView::cellForRow(TableView& table,
         cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "commodity");
         cell->setBackgroundColor(m_style.dropDownRowColor);
         cell->textLabel()->setTextColor(Color::whiteColor());
-        cell->textLabel()->setFont(Font::named(kBoldFont, 16));
+        cell->textLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     }
     const std::string& code = m_listedCodes.at(static_cast<size_t>(indexPath.row));
     const auto& store = module().PXJYData().shangPinXinXi();

@@ -13,7 +13,7 @@ using Place = PXJYBaoBiaoMingXiList::Place;
 
 constexpr double kTotalHeight = 45;
 constexpr double kLineHeight = 25;
-const Color kTitleGrey = Color::rgb(132, 132, 132);
+const Color kListTitleGrey = Color::rgb(132, 132, 132);
 const Color kHeaderBackground = Color::rgb(49, 49, 51);
 
 struct Column {
@@ -194,14 +194,14 @@ std::unique_ptr<View> PXJYBaoBiaoMingXiList::getMXCellJYView(int row) const {
         }
         view->addSubview(
             PXTradeViewKit::label(Rect(layout.leftTitle.x, y, layout.leftTitle.width, kLineHeight),
-                                  place[0], 14, kTitleGrey));
+                                  place[0], 14, kListTitleGrey));
         view->addSubview(PXTradeViewKit::label(Rect(leftValue.x, y, leftValue.width, kLineHeight),
                                                place[1], 14, PXTradeViewKit::valueGrey()));
         const bool fundsStatus = m_baoBiaotype == kFundsStatusKind;
         if (!fundsStatus) {
             view->addSubview(PXTradeViewKit::label(
                 Rect(layout.rightTitle.x, y, layout.rightTitle.width, kLineHeight), place[2], 14,
-                kTitleGrey));
+                kListTitleGrey));
         }
         view->addSubview(PXTradeViewKit::label(
             Rect(layout.rightValue.x, y, layout.rightValue.width, kLineHeight), place[3], 14,
@@ -225,7 +225,7 @@ std::optional<double> PXJYBaoBiaoMingXiList::heightForRow(TableView&, IndexPath 
 std::shared_ptr<View> PXJYBaoBiaoMingXiList::viewForHeader(TableView&, int section) {
     auto header = std::make_shared<Label>(Rect(0, 0, 320, 44), section == 0 ? "  总计" : "  明细");
     header->setFont(Font::named("Helvetica-Bold", 16));
-    header->setTextColor(kTitleGrey);
+    header->setTextColor(kListTitleGrey);
     header->setBackgroundColor(kHeaderBackground);
     return header;
 }
@@ -245,7 +245,7 @@ std::shared_ptr<TableViewCell> PXJYBaoBiaoMingXiList::cellForRow(TableView& tabl
     }
     const auto& [title, value] = rows[static_cast<size_t>(indexPath.row)];
     content.addSubview(
-        PXTradeViewKit::label(Rect(10, 0, 120, kTotalHeight), title, 16, kTitleGrey));
+        PXTradeViewKit::label(Rect(10, 0, 120, kTotalHeight), title, 16, kListTitleGrey));
     content.addSubview(
         PXTradeViewKit::label(Rect(160, 0, 160, kTotalHeight), value, 16, Color::whiteColor()));
     return cell;

@@ -13,7 +13,7 @@
 #include "trade/query/PXJYZJWeiTuoViewController.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kMenuRowHeight = 50;
 const char* const kRowTitles[] = {"成交查询", "订单查询", "持牌明细", "持牌汇总"};
 constexpr int kRows = sizeof(kRowTitles) / sizeof(kRowTitles[0]);
 }  // namespace
@@ -32,7 +32,7 @@ void PXJYChaXunViewController::viewDidLoad() {
     const double labelTop = barTop + 44 + 5;
     root.addSubview(
         PXTradeViewKit::label(Rect(15, labelTop, 80, 50), "当前账号:", 16, Color::whiteColor()));
-    addMenu(labelTop + kRowHeight);
+    addMenu(labelTop + kMenuRowHeight);
     // Last, so its drop-down list of saved accounts lies over the rows.
     const Rect switcherFrame(105, labelTop, 195, 40);
     m_accountSwitch = std::make_unique<PXJianCangAccountSwitch>(*this);
@@ -42,15 +42,15 @@ void PXJYChaXunViewController::viewDidLoad() {
 void PXJYChaXunViewController::addMenu(double top) {
     View& root = *view();
     for (int line = 0; line <= kRows; ++line) {
-        PXTradeViewKit::addLine(root, top + kRowHeight * line);
+        PXTradeViewKit::addLine(root, top + kMenuRowHeight * line);
     }
     for (int row = 1; row <= kRows; ++row) {
-        const double rowTop = top + kRowHeight * (row - 1);
-        root.addSubview(PXTradeViewKit::label(Rect(15, rowTop, 80, kRowHeight), kRowTitles[row - 1],
-                                              16, Color::whiteColor()));
+        const double rowTop = top + kMenuRowHeight * (row - 1);
+        root.addSubview(PXTradeViewKit::label(Rect(15, rowTop, 80, kMenuRowHeight),
+                                              kRowTitles[row - 1], 16, Color::whiteColor()));
         root.addSubview(std::make_unique<ImageView>(Rect(280, rowTop + 15, 15, 17),
                                                     Image::named("JYzhankai.png")));
-        auto button = std::make_unique<Button>(Rect(105, rowTop, 205, kRowHeight));
+        auto button = std::make_unique<Button>(Rect(105, rowTop, 205, kMenuRowHeight));
         button->setTag(row);
         button->addTarget(TouchUpInside,
                           [this](Control& sender) { selectInquiryType(sender.tag()); });

@@ -19,7 +19,7 @@
 
 namespace {
 using Filter = PXJYChengJiaoFilter;
-constexpr double kRowHeight = 50;
+constexpr double kDealRowHeight = 50;
 const Color kPickerBackground = Color::rgb(59, 59, 71);
 const Color kPickerRow = Color::rgb(49, 49, 51);
 
@@ -74,7 +74,8 @@ void PXJYChengJiaoViewController::initChaXunView() {
         {Filter::kSide, &PXJYChengJiaoViewController::buySellBAction},
     };
     for (const auto& [which, action] : buttons) {
-        auto button = std::make_unique<Button>(Rect(105, top + kRowHeight * (which - 1), 195, 50));
+        auto button =
+            std::make_unique<Button>(Rect(105, top + kDealRowHeight * (which - 1), 195, 50));
         button->setTitle(Filter::kAll);
         button->setTitleColor(Color::whiteColor());
         button->addTarget(TouchUpInside, [this, action](Control&) { (this->*action)(); });
@@ -210,7 +211,7 @@ int PXJYChengJiaoViewController::numberOfRows(TableView&, int) {
 }
 
 std::optional<double> PXJYChengJiaoViewController::heightForRow(TableView&, IndexPath) {
-    return kRowHeight;
+    return kDealRowHeight;
 }
 
 std::shared_ptr<TableViewCell> PXJYChengJiaoViewController::cellForRow(TableView& table,
@@ -220,7 +221,7 @@ std::shared_ptr<TableViewCell> PXJYChengJiaoViewController::cellForRow(TableView
     const auto rows = m_filter.rowTexts(commodities());
     const auto row = static_cast<size_t>(indexPath.row);
     cell->contentView()->addSubview(PXTradeViewKit::label(
-        Rect(0, 0, 150, kRowHeight), row < rows.size() ? rows[row] : std::string(), 16,
+        Rect(0, 0, 150, kDealRowHeight), row < rows.size() ? rows[row] : std::string(), 16,
         PXTradeViewKit::valueGrey(), TextAlignment::Center));
     return cell;
 }

@@ -22,14 +22,10 @@
 #include "trade/query/PXJYQueryRecord.h"
 
 namespace {
-const char* const kDetailTag = "PXchiCangMingXi";
+const char* const kHoldingDetailTag = "PXchiCangMingXi";
 const char* const kWithdrawTag = "PXCheXiaoZhiSunZhiYing";
 const char* const kNoHoldings = "没有持牌商品";
 constexpr int kResultAlertTag = 1;
-
-PXTradeData& store() {
-    return PXTradeModule::shared().PXJYData();
-}
 
 }  // namespace
 
@@ -151,7 +147,7 @@ void PXJYMingXiViewController::VKJYNavBackAction() {
 
 void PXJYMingXiViewController::getChiCangMingXi() {
     auto manager = m_orders->newManager();
-    m_orders->queryStarted(*manager, kDetailTag);
+    m_orders->queryStarted(*manager, kHoldingDetailTag);
     manager->getJYChiCangMingXi(m_requestCommodity);
 }
 
@@ -171,15 +167,21 @@ void PXJYMingXiViewController::PXChangeAnDanHao(const std::string& number) {
 
 void PXJYMingXiViewController::setZYMSViewAlpha() {
     const PXJYChiCangMingXi* ticket =
-        m_danHaoID ? PXTradeData::find(store().chiCangMingXiXinXi(), *m_danHaoID) : nullptr;
+        m_danHaoID ? PXTradeData::find(PXTradeModule::shared().PXJYData().chiCangMingXiXinXi(),
+                                       *m_danHaoID)
+                   : nullptr;
     const PXTradeCommodity* commodity =
-        ticket ? PXTradeData::find(store().shangPinXinXi(), ticket->commodityCode) : nullptr;
+        ticket ? PXTradeData::find(PXTradeModule::shared().PXJYData().shangPinXinXi(),
+                                   ticket->commodityCode)
+               : nullptr;
     m_ZYMSView->setAlpha(commodity && commodity->shangPinJiaoYiMoShi == "4" ? 1 : 0);
 }
 
 void PXJYMingXiViewController::setWithdrawButtons() {
     const PXJYChiCangMingXi* ticket =
-        m_danHaoID ? PXTradeData::find(store().chiCangMingXiXinXi(), *m_danHaoID) : nullptr;
+        m_danHaoID ? PXTradeData::find(PXTradeModule::shared().PXJYData().chiCangMingXiXinXi(),
+                                       *m_danHaoID)
+                   : nullptr;
     const std::pair<Button*, bool> buttons[] = {
         {m_CXZhiSunDan, ticket && PXTradeClosingRules::isPriceSet(ticket->zhiSun)},
         {m_CXZhiYingDan, ticket && PXTradeClosingRules::isPriceSet(ticket->zhiYing)}};
@@ -194,7 +196,7 @@ void PXJYMingXiViewController::setMingXiDetailValue() {
     if (!m_danHaoID) {
         return;
     }
-    const PXTradeData& trade = store();
+    const PXTradeData& trade = PXTradeModule::shared().PXJYData();
     const PXJYChiCangMingXi* ticket = PXTradeData::find(trade.chiCangMingXiXinXi(), *m_danHaoID);
     if (ticket) {
         m_commodityCode = ticket->commodityCode;
@@ -355,7 +357,7 @@ void PXJYMingXiViewController::succeeded(const PXTradeNetworkManger& reply,
 void PXJYMingXiViewController::dataAnalysisFinished(PXTradeNetworkManger* manager,
                                                     const PXTradeResult* data) {
     const std::string& kind = manager->typeNW();
-    if (kind == kDetailTag) {
+    if (kind == kHoldingDetailTag) {
         // Only the latest query's tickets are listed: an earlier one, overtaken on a slow line,
         // tells the tickets before the orders that followed it.
         if (m_orders->queryEnded(*manager) && PXTradeShownAccount::takes(*manager)) {
@@ -384,7 +386,7 @@ void PXJYMingXiViewController::dataAnalysisFinished(PXTradeNetworkManger* manage
 
 bool PXJYMingXiViewController::requestEnded(const PXTradeNetworkManger& reply) {
     const std::string& kind = reply.typeNW();
-    if (kind == kDetailTag) {
+    if (kind == kHoldingDetailTag) {
         return m_orders->queryEnded(reply);
     }
     if (kind == kWithdrawTag) {

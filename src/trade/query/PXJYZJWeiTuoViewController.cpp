@@ -20,7 +20,7 @@
 
 namespace {
 constexpr double kCellHeight = 105;
-const Color kCaptionGrey = Color::rgb(132, 132, 132);
+const Color kWeiTuoCaptionGrey = Color::rgb(132, 132, 132);
 
 const std::vector<std::string> kDetailTitles = {
     "单 号:",    "商 品:",      "方式:",     "数  量:",   "订单价:",   "止损价:",    "止盈价:",
@@ -201,11 +201,11 @@ std::unique_ptr<View> PXJYZJWeiTuoViewController::getCellJYView(int row) const {
         const CellPair& left = kCellPairs[line][0];
         const CellPair& right = kCellPairs[line][1];
         cellView->addSubview(
-            PXTradeViewKit::label(Rect(10, y, 70, 30), left.title, 14, kCaptionGrey));
+            PXTradeViewKit::label(Rect(10, y, 70, 30), left.title, 14, kWeiTuoCaptionGrey));
         cellView->addSubview(PXTradeViewKit::label(
             Rect(75, y, 115, 30), cellValue(record, left.key), 14, Color::whiteColor()));
         cellView->addSubview(
-            PXTradeViewKit::label(Rect(170, y, 60, 30), right.title, 14, kCaptionGrey));
+            PXTradeViewKit::label(Rect(170, y, 60, 30), right.title, 14, kWeiTuoCaptionGrey));
         cellView->addSubview(PXTradeViewKit::label(
             Rect(220, y, 115, 30), cellValue(record, right.key), 14, Color::whiteColor()));
     }

@@ -18,7 +18,7 @@
 #include "trade/query/PXJYQueryRecord.h"
 
 namespace {
-constexpr double kRowHeight = 50;
+constexpr double kReportRowHeight = 50;
 const Color kListBackground = Color::rgb(59, 59, 71);
 
 double yesterday() {
@@ -141,9 +141,9 @@ std::shared_ptr<TableViewCell> PXTradeBaoBiaoController::cellForRow(TableView& t
                                                                     IndexPath indexPath) {
     auto cell = PXTradeViewKit::blankCell(table);
     cell->setBackgroundColor(kListBackground);
-    cell->contentView()->addSubview(
-        PXTradeViewKit::label(Rect(0, 0, 150, kRowHeight), PXJYBaoBiaoQuery::title(indexPath.row),
-                              16, PXTradeViewKit::valueGrey(), TextAlignment::Center));
+    cell->contentView()->addSubview(PXTradeViewKit::label(
+        Rect(0, 0, 150, kReportRowHeight), PXJYBaoBiaoQuery::title(indexPath.row), 16,
+        PXTradeViewKit::valueGrey(), TextAlignment::Center));
     return cell;
 }
 

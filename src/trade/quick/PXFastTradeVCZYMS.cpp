@@ -19,7 +19,7 @@ const char* const kDelistingTag = "PXZhaiPai";
 const char* const kListingTag = "PXGuaPaiJC";
 const char* const kOpenOrdersTag = "PXweiTuoChaXun";
 constexpr int kPriceTag = 1111;
-constexpr int kQuantityTag = 1112;
+constexpr int kQuantityFieldTag = 1112;
 }  // namespace
 
 PXFastTradeViewController::Layout PXFastTradeVCZYMS::layout(bool fourInch) const {
@@ -38,7 +38,7 @@ void PXFastTradeVCZYMS::buildRows(View& background, bool four) {
     addRowLabel(background, {15, y2, 75, 30}, "价     格:");
     m_jiaGeTextField = addField(background, {100, y2, 90, 30}, kPriceTag, "");
     addRowLabel(background, {15, y3, 75, 30}, "摘 牌 数:");
-    setShuLiangTextField(addField(background, {100, y3, 90, 30}, kQuantityTag, "1"));
+    setShuLiangTextField(addField(background, {100, y3, 90, 30}, kQuantityFieldTag, "1"));
     auto range = std::make_unique<Label>(Rect{195, y3, 165, 30});
     range->setFont(Font::named("Helvetica-Bold", 14));
     range->setTextColor(Color::whiteColor());

@@ -26,7 +26,6 @@
 #include "trade/quick/PXFastTradeRules.h"
 
 namespace {
-const char* const kBoldFont = "Helvetica-Bold";
 const char* const kOpenTag = "PXShiJiaJianCang";
 const char* const kCloseTag = "PXShiJiaPingCang";
 const char* const kKeyTitles[] = {"1", "2", "3", "X", "4", "5", "6", "0", "7", "8", "9", "."};
@@ -102,7 +101,7 @@ void PXFastTradeViewController::buildRows(View& background, bool four) {
     // The one field takes the keypad at once; no touch is needed first.
     m_editingField = m_shuLiangTextField;
     auto range = std::make_unique<Label>(Rect{box.x + box.width + 5 + 5, y2 - 1, 165, 30});
-    range->setFont(Font::named(kBoldFont, 14));
+    range->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
     range->setTextColor(Color::whiteColor());
     m_fanWei = background.addSubview(std::move(range));
 }
@@ -122,7 +121,7 @@ TextField* PXFastTradeViewController::addField(View& parent, const Rect& box, in
     field->setTag(tag);
     field->setText(text);
     field->setTextColor(keyGrey());
-    field->setFont(Font::named(kBoldFont, 16));
+    field->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     field->setInputView(std::make_shared<View>());
     field->setDelegate(this);
     return parent.addSubview(std::move(field));
@@ -133,7 +132,7 @@ void PXFastTradeViewController::addSideButtons(View& parent, double y, double he
         auto button = std::make_unique<Button>(Rect{x, y, 85, height});
         button->setTitle(title);
         button->setTitleColor(Color::whiteColor());
-        button->titleLabel()->setFont(Font::named(kBoldFont, 16));
+        button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
         button->setContentHorizontalAlignment(ContentAlignment::Right);
         button->setTitleEdgeInsets({0, -12, 0, 12});
         button->addSubview(std::make_unique<ImageView>(
@@ -158,7 +157,7 @@ void PXFastTradeViewController::buildKeypad(View& background, double top, bool f
         key->setTag(i);
         key->setTitle(kKeyTitles[i]);
         key->setTitleColor(keyGrey());
-        key->titleLabel()->setFont(Font::named(kBoldFont, 20));
+        key->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 20));
         key->setBackgroundImage(PXTradeViewKit::stretchable("anniu.png"));
         const std::string title = kKeyTitles[i];
         key->addTarget(TouchUpInside, [this, title](Control&) { setTextFieldText(title); });
@@ -167,7 +166,7 @@ void PXFastTradeViewController::buildKeypad(View& background, double top, bool f
     auto lower = [&](double x) {
         auto button = std::make_unique<Button>(Rect{x, four ? 135.0 : 115.0, 147, keyHeight});
         button->setTitleColor(Color::whiteColor());
-        button->titleLabel()->setFont(Font::named(kBoldFont, 14));
+        button->titleLabel()->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
         button->setBackgroundImage(PXTradeViewKit::stretchable("anniuhong.png"));
         return area.addSubview(std::move(button));
     };
