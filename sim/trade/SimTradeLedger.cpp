@@ -265,7 +265,9 @@ void SimTradeLedger::judgeBook() {
 }
 
 void SimTradeLedger::noteMove(const SimMove& move) {
-    if (move.server != m_env.quoteServer) {
+    // The market moves every second of a day the clock runs over; with nothing waiting, a move
+    // costs no lookup.
+    if (move.server != m_env.quoteServer || m_state.watch.empty()) {
         return;
     }
     auto code = m_codes.find(move.commodity);

@@ -60,6 +60,11 @@ std::vector<SimTradeWatchEntry> SimTradeWatch::reached(const Prices& prices) con
     return out;
 }
 
+bool SimTradeWatch::empty() const {
+    std::lock_guard lock(m_mutex);
+    return m_levels.empty();
+}
+
 bool SimTradeWatch::watches(const std::string& commodity) const {
     std::lock_guard lock(m_mutex);
     auto at = m_levels.lower_bound({commodity, std::numeric_limits<int>::min(), false});

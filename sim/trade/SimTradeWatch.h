@@ -41,6 +41,8 @@ public:
     std::vector<SimTradeWatchEntry> reached(const Prices& prices) const;
     // Whether anything of the commodity is watched.
     bool watches(const std::string& commodity) const;
+    // Whether no level of any commodity is watched.
+    bool empty() const;
 
 private:
     using Bucket = std::tuple<std::string, int, bool>;
