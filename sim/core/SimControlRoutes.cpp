@@ -117,38 +117,38 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto ms = number(request, "ms");
                     if (!ms || *ms < 0) {
-                        return SimControlRoutes::answer(response, "ms missing");
+                        return answer(response, "ms missing");
                     }
                     exchange.clock().advance(*ms);
-                    SimControlRoutes::answer(response, {});
+                    answer(response, {});
                 });
     server.Post("/control/work",
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto ms = number(request, "ms");
                     if (!ms || *ms < 0) {
-                        return SimControlRoutes::answer(response, "ms missing");
+                        return answer(response, "ms missing");
                     }
                     setWork(exchange, static_cast<int>(*ms));
-                    SimControlRoutes::answer(response, {});
+                    answer(response, {});
                 });
     server.Post("/control/quote/expire",
                 [&exchange](const httplib::Request& request, httplib::Response& response) {
                     auto* target = quoteServer(request, exchange);
                     if (!target) {
-                        return SimControlRoutes::answer(response, "unknown server");
+                        return answer(response, "unknown server");
                     }
                     target->expireSessions();
-                    SimControlRoutes::answer(response, {});
+                    answer(response, {});
                 });
     // The next request of `protocol` (0: any that carries a session) is answered 2003.
     server.Post("/control/quote/lost", [&exchange](const httplib::Request& request,
                                                    httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         if (!target) {
-            return SimControlRoutes::answer(response, "unknown server");
+            return answer(response, "unknown server");
         }
         target->answerSessionLostOnce(static_cast<int>(number(request, "protocol").value_or(0)));
-        SimControlRoutes::answer(response, {});
+        answer(response, {});
     });
     // Requests of `protocol` wait until released; held counts those waiting.
     for (const auto& [path, held] :
@@ -158,10 +158,10 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
             auto* target = quoteServer(request, exchange);
             const auto protocol = number(request, "protocol");
             if (!target || !protocol) {
-                return SimControlRoutes::answer(response, "unknown server or protocol");
+                return answer(response, "unknown server or protocol");
             }
             target->holdRequests(static_cast<int>(*protocol), held);
-            SimControlRoutes::answer(response, {});
+            answer(response, {});
         });
     }
     server.Get("/control/quote/held", [&exchange](const httplib::Request& request,
@@ -169,35 +169,35 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
         auto* target = quoteServer(request, exchange);
         const auto protocol = number(request, "protocol");
         if (!target || !protocol) {
-            return SimControlRoutes::answer(response, "unknown server or protocol");
+            return answer(response, "unknown server or protocol");
         }
         response.set_content(std::to_string(target->heldRequests(static_cast<int>(*protocol))),
                              "text/plain");
     });
-    server.Post("/control/quote/line", [&exchange](const httplib::Request& request,
-                                                   httplib::Response& response) {
-        auto* target = quoteServer(request, exchange);
-        SimControlRoutes::answer(response, target ? setLine(request, *target) : "unknown server");
-    });
+    server.Post("/control/quote/line",
+                [&exchange](const httplib::Request& request, httplib::Response& response) {
+                    auto* target = quoteServer(request, exchange);
+                    answer(response, target ? setLine(request, *target) : "unknown server");
+                });
     server.Post("/control/quote/malform", [&exchange](const httplib::Request& request,
                                                       httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         auto kind = malformKind(request.get_param_value("kind"));
         if (!target || !kind) {
-            return SimControlRoutes::answer(response, "unknown server or kind");
+            return answer(response, "unknown server or kind");
         }
         target->malformNext(static_cast<int>(number(request, "protocol").value_or(0)), *kind);
-        SimControlRoutes::answer(response, {});
+        answer(response, {});
     });
     server.Post("/control/quote/barless", [&exchange](const httplib::Request& request,
                                                       httplib::Response& response) {
         auto* target = quoteServer(request, exchange);
         const auto period = number(request, "period");
         if (!target || !period) {
-            return SimControlRoutes::answer(response, "unknown server or period");
+            return answer(response, "unknown server or period");
         }
         target->setBarless(static_cast<int>(*period), number(request, "on").value_or(1) != 0);
-        SimControlRoutes::answer(response, {});
+        answer(response, {});
     });
     // One panel's commodity list is answered 2003 until the same with on=0.
     server.Post("/control/quote/panel/refuse", [&exchange](const httplib::Request& request,
@@ -206,11 +206,11 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
         const auto market = number(request, "market");
         const auto disk = number(request, "disk");
         if (!target || !market || !disk) {
-            return SimControlRoutes::answer(response, "unknown server, market or disk");
+            return answer(response, "unknown server, market or disk");
         }
         target->refusePanelList(static_cast<int16_t>(*market), static_cast<int16_t>(*disk),
                                 number(request, "on").value_or(1) != 0);
-        SimControlRoutes::answer(response, {});
+        answer(response, {});
     });
     for (const auto& [path, damaged] : {std::pair{"/control/quote/history/damage", true},
                                         std::pair{"/control/quote/history/repair", false}}) {
@@ -219,10 +219,10 @@ void SimControlRoutes::install(httplib::Server& server, SimExchange& exchange) {
             auto* target = quoteServer(request, exchange);
             const std::string name = request.get_param_value("name");
             if (!target || name.empty()) {
-                return SimControlRoutes::answer(response, "unknown server or name");
+                return answer(response, "unknown server or name");
             }
             target->damageHistoryFile(name, damaged);
-            SimControlRoutes::answer(response, {});
+            answer(response, {});
         });
     }
     server.Get("/control/armed", [&exchange](const httplib::Request&, httplib::Response& response) {

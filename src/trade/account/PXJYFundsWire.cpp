@@ -10,8 +10,7 @@ JYDict PXJYFundsWire::common() {
     JYDict query = JYDict::object();
     query["id"] = module.PXJYPeiZhi().getCurrentDateWith();
     query["userid"] = module.defaultString("JYUserName");
-    const auto& session = module.PXJYData().tradeSession();
-    query["session_id"] = session ? session->JYsessionID : std::string();
+    query["session_id"] = module.PXJYData().tradeSessionID();
     return query;
 }
 

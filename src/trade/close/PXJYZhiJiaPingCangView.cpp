@@ -209,7 +209,6 @@ std::optional<std::string> PXJYZhiJiaPingCangView::check() const {
 JYDict PXJYZhiJiaPingCangView::order() const {
     PXTradeModule& trade = PXTradeModule::shared();
     trade.synchronizeDefaults();
-    const auto& session = trade.PXJYData().tradeSession();
     JYDict order = JYDict::object();
     order["id"] = trade.PXJYPeiZhi().getCurrentDateWith();
     order["userid"] = trade.defaultString("JYUserName");
@@ -219,7 +218,7 @@ JYDict PXJYZhiJiaPingCangView::order() const {
     order["number"] = m_chiCangL->text();
     order["stopprofit"] = m_PCZhiYing ? m_zhiYingJia->text() : "0";
     order["stoploss"] = m_PCZhiSun ? m_zhiSunJia->text() : "0";
-    order["session_id"] = session ? session->JYsessionID : std::string();
+    order["session_id"] = trade.PXJYData().tradeSessionID();
     order["commodityName"] = m_commodity->text();
     return order;
 }

@@ -292,8 +292,7 @@ std::string PXZhuanRangFormView::userId() const {
 }
 
 std::string PXZhuanRangFormView::sessionId() const {
-    const auto& session = PXTradeModule::shared().PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
+    return PXTradeModule::shared().PXJYData().tradeSessionID();
 }
 
 void PXZhuanRangFormView::didNumericKeyPressed(Button& key) {

@@ -246,8 +246,7 @@ std::string PXTradeNetworkManger::userId() const {
 }
 
 std::string PXTradeNetworkManger::sessionId() const {
-    const auto& session = m_module.PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
+    return m_module.PXJYData().tradeSessionID();
 }
 
 std::string PXTradeNetworkManger::urlString(const char* urlType) const {

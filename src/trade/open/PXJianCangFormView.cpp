@@ -435,6 +435,5 @@ std::string PXJianCangFormView::firmId() const {
 }
 
 std::string PXJianCangFormView::sessionId() const {
-    const auto& session = module().PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
+    return module().PXJYData().tradeSessionID();
 }

@@ -544,8 +544,7 @@ std::string PXFastTradeViewController::userName() const {
 }
 
 std::string PXFastTradeViewController::sessionId() const {
-    const auto& session = trade().PXJYData().tradeSession();
-    return session ? session->JYsessionID : std::string();
+    return trade().PXJYData().tradeSessionID();
 }
 
 bool PXFastTradeViewController::isCuoHeCommodity() const {
