@@ -66,20 +66,21 @@ set(VKJY_DEVICE_ZONES "utc+8=<+08>-8" "utc+0530=<+0530>-5:30" "utc+9=<+09>-9" "u
 # 8 cores a case that spawns processes of its own took more than 600 s while still making progress.
 set(VKJY_TEST_CASE_SECONDS 1800)
 
-# vkjy_test_program(<target> [DEVICE_ZONES] [CASE_LIMIT <s>] [SLOW_SUITE <suite> <s>])
+# vkjy_test_program(<target> [DEVICE_ZONES] [CASE_LIMIT <s>] [SLOW_SUITE <suite> <s>...])
 # Lists a test program for scripts/run-tests, which runs its cases many to a process
 # (tests/test-programs.json in the build). With DEVICE_ZONES every case runs once per device zone
 # ("case@utc-5"), with TZ set and snapshots saved in a folder of that zone (VKJY_SNAPSHOT_ZONE).
 # A case is guessed to take a second until a run has timed it; SLOW_SUITE guesses longer for the
-# cases of one suite.
+# cases of the suites it names, so that a fresh build starts them first and no batch of them runs
+# on alone at the end.
 function(vkjy_test_program target)
     cmake_parse_arguments(ARG "DEVICE_ZONES" "CASE_LIMIT" "SLOW_SUITE" ${ARGN})
     set(slow "")
-    if(ARG_SLOW_SUITE)
-        list(GET ARG_SLOW_SUITE 0 suite)
-        list(GET ARG_SLOW_SUITE 1 seconds)
-        set(slow "\"${suite}\": ${seconds}")
-    endif()
+    while(ARG_SLOW_SUITE)
+        list(POP_FRONT ARG_SLOW_SUITE suite seconds)
+        list(APPEND slow "\"${suite}\": ${seconds}")
+    endwhile()
+    list(JOIN slow ", " slow)
     if(NOT ARG_CASE_LIMIT)
         set(ARG_CASE_LIMIT ${VKJY_TEST_CASE_SECONDS})
     endif()
@@ -104,10 +105,10 @@ function(vkjy_write_test_programs)
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/test-programs.json CONTENT "[${programs}]\n")
 endfunction()
 
-# vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>])
+# vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>] [SLOW_SUITE <suite> <s>...])
 # One test program per test folder, from every .cpp in it, listed for scripts/run-tests.
 function(vkjy_test name)
-    cmake_parse_arguments(ARG "DEVICE_ZONES" "" "DEPS;ALONE" ${ARGN})
+    cmake_parse_arguments(ARG "DEVICE_ZONES" "" "DEPS;ALONE;SLOW_SUITE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -115,9 +116,13 @@ function(vkjy_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
     vkjy_unity(${name} ALONE ${ARG_ALONE})
+    set(zoned "")
     if(ARG_DEVICE_ZONES)
-        vkjy_test_program(${name} DEVICE_ZONES)
-    else()
-        vkjy_test_program(${name})
+        set(zoned DEVICE_ZONES)
     endif()
+    set(slow "")
+    if(ARG_SLOW_SUITE)
+        set(slow SLOW_SUITE ${ARG_SLOW_SUITE})
+    endif()
+    vkjy_test_program(${name} ${zoned} ${slow})
 endfunction()

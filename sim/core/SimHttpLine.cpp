@@ -215,6 +215,14 @@ bool SimHttpLine::start(int port) {
     return serve();
 }
 
+// The exchange answers uncompressed whatever the client accepts: the library would otherwise
+// compress every text and JSON answer with brotli at its slowest setting, each time in tens of
+// fresh megabytes, which cost more than all else an answer takes. The request is the library's
+// own, not const: only its handlers see it so.
+void SimHttpLine::answerUncompressed(const httplib::Request& request) {
+    const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+}
+
 // The library closes the socket it accepts on when that stops listening: it gets a copy.
 bool SimHttpLine::serve() {
     const int accepting = fcntl(m_socket, F_DUPFD_CLOEXEC, 0);
@@ -231,6 +239,7 @@ bool SimHttpLine::serve() {
     // connection it opened, and the line must not close it as idle.
     server->set_keep_alive_timeout(static_cast<time_t>(kIdleConnectionSeconds));
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        answerUncompressed(request);
         t_arrival = PacedTime::runningSeconds();
         ++m_arrivals;
         setWorking(m_counted);

@@ -20,6 +20,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 class SimHttpLine {
@@ -94,6 +95,7 @@ public:
     static std::vector<std::string> faults(const std::vector<std::unique_ptr<SimHttpLine>>& lines);
 
 private:
+    static void answerUncompressed(const httplib::Request& request);
     bool serve();
     void halt();
     void waitDelay();

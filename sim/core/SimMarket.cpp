@@ -31,19 +31,38 @@ void extend(SimBar& into, const SimBar& bar) {
 
 // Joins consecutive bars that map to the same start date.
 template <typename DateOf>
-std::vector<SimBar> aggregate(const std::vector<SimBar>& bars, DateOf dateOf) {
+std::vector<SimBar> aggregate(std::span<const std::span<const SimBar>> parts, DateOf dateOf) {
     std::vector<SimBar> out;
-    for (const auto& bar : bars) {
-        const int64_t date = dateOf(bar.date);
-        if (!out.empty() && out.back().date == date) {
-            extend(out.back(), bar);
-            continue;
+    for (const auto& part : parts) {
+        for (const auto& bar : part) {
+            const int64_t date = dateOf(bar.date);
+            if (!out.empty() && out.back().date == date) {
+                extend(out.back(), bar);
+                continue;
+            }
+            SimBar first = bar;
+            first.date = date;
+            out.push_back(first);
         }
-        SimBar first = bar;
-        first.date = date;
-        out.push_back(first);
     }
     return out;
+}
+
+template <typename DateOf>
+std::vector<SimBar> aggregate(const std::vector<SimBar>& bars, DateOf dateOf) {
+    const std::span<const SimBar> whole[] = {bars};
+    return aggregate(whole, dateOf);
+}
+
+// Calls `use` with each bar dated from `from` on, in order.
+template <typename Use>
+void eachMinuteFrom(std::span<const std::span<const SimBar>> parts, int64_t from, Use use) {
+    for (const auto& part : parts) {
+        for (auto bar = std::ranges::lower_bound(part, from, {}, &SimBar::date); bar != part.end();
+             ++bar) {
+            use(*bar);
+        }
+    }
 }
 
 int64_t reverted(int64_t price, int64_t base, double strength, double move) {
@@ -53,22 +72,23 @@ int64_t reverted(int64_t price, int64_t base, double strength, double move) {
 }
 
 // What a seed makes is the same for every simulator that starts alike, and a test process starts
-// hundreds of them: it is made once and copied. A few simulators' worth is kept (some 25 MB each).
+// hundreds of them: it is made once and shared, never copied. A few simulators' worth is kept
+// (some 25 MB each); a simulator keeps its own alive.
 constexpr size_t kHistoriesKept = 128;
 
-void withSeededHistory(const HistoryKey& key, const std::function<SeededHistory()>& make,
-                       const std::function<void(const SeededHistory&)>& use) {
+std::shared_ptr<const SeededHistory> seededHistory(
+    const HistoryKey& key, const std::function<SeededHistory()>& make) {
     static std::mutex mutex;
-    static std::map<HistoryKey, SeededHistory> made;
+    static std::map<HistoryKey, std::shared_ptr<const SeededHistory>> made;
     std::lock_guard lock(mutex);
     auto found = made.find(key);
     if (found == made.end()) {
         if (made.size() >= kHistoriesKept) {
             made.clear();
         }
-        found = made.emplace(key, make()).first;
+        found = made.emplace(key, std::make_shared<const SeededHistory>(make())).first;
     }
-    use(found->second);
+    return found->second;
 }
 }  // namespace
 
@@ -99,18 +119,12 @@ void SimMarket::seedHistory(Instrument& item, int64_t windowStart, int64_t liveS
     const SimCommodity& def = *item.def;
     const HistoryKey key{item.random.state(), def.basePrice, def.minuteSigma, def.breakFromMinute,
                          def.breakToMinute,   windowStart,   liveStart,       m_utcOffsetMinutes};
-    withSeededHistory(
-        key, [&] { return makeHistory(item, windowStart, liveStart); },
-        [&item](const SeededHistory& history) {
-            item.days = history.days;
-            // A day of live minutes on top, so that trading does not move them all again.
-            item.minutes.reserve(history.minutes.size() + SimClock::kDayMs / kMinuteMs);
-            item.minutes.assign(history.minutes.begin(), history.minutes.end());
-            item.price = history.price;
-            item.random = history.random;
-        });
+    item.seeded = seededHistory(key, [&] { return makeHistory(item, windowStart, liveStart); });
+    item.seededMinutes = item.seeded->minutes.size();
+    item.price = item.seeded->price;
+    item.random = item.seeded->random;
     if (!resting(def, liveStart)) {
-        item.minutes.push_back({liveStart, item.price, item.price, item.price, item.price, 0, 0});
+        item.live.push_back({liveStart, item.price, item.price, item.price, item.price, 0, 0});
     }
     renewBook(item);
 }
@@ -177,8 +191,8 @@ void SimMarket::stepSecond(Instrument& item, int64_t second, bool lastOfCatchUp)
         return;
     }
     const int64_t minute = floorDiv(time, kMinuteMs) * kMinuteMs;
-    if (item.minutes.back().date != minute) {
-        item.minutes.push_back({minute, item.price, item.price, item.price, item.price, 0, 0});
+    if (item.live.empty() || item.live.back().date != minute) {
+        item.live.push_back({minute, item.price, item.price, item.price, item.price, 0, 0});
     }
     const int64_t unit = std::max(1, def.minuteSigma / 4);
     item.price = reverted(item.price, def.basePrice, 0.0002,
@@ -190,7 +204,7 @@ void SimMarket::stepSecond(Instrument& item, int64_t second, bool lastOfCatchUp)
     if (item.ticks.size() > (lastOfCatchUp ? kTicksKept : 2 * kTicksKept)) {
         item.ticks.erase(item.ticks.begin(), item.ticks.end() - kTicksKept);
     }
-    SimBar& bar = item.minutes.back();
+    SimBar& bar = item.live.back();
     bar.close = item.price;
     bar.high = std::max(bar.high, item.price);
     bar.low = std::min(bar.low, item.price);
@@ -268,21 +282,43 @@ SimMarket::Instrument* SimMarket::instrument(int server, int16_t commodity) {
     return found == m_instruments.end() ? nullptr : &found->second;
 }
 
+std::array<std::span<const SimBar>, 2> SimMarket::minuteParts(const Instrument& item) {
+    return {std::span<const SimBar>(item.seeded->minutes).first(item.seededMinutes), item.live};
+}
+
+const SimBar* SimMarket::minuteBefore(const Instrument& item, int64_t ms) {
+    const auto parts = minuteParts(item);
+    for (const auto& part : std::views::reverse(parts)) {
+        auto after = std::ranges::lower_bound(part, ms, {}, &SimBar::date);
+        if (after != part.begin()) {
+            return &*std::prev(after);
+        }
+    }
+    return nullptr;
+}
+
+SimBar& SimMarket::lastMinute(Instrument& item) {
+    if (item.live.empty() && item.seededMinutes > 0) {
+        item.live.push_back(item.seeded->minutes[--item.seededMinutes]);
+    }
+    return item.live.back();
+}
+
 SimQuote SimMarket::quoteOf(const Instrument& item) const {
     const int64_t todayStart = SimClock::dayStart(m_clock.nowMs(), m_utcOffsetMinutes);
     SimQuote quote;
     quote.newPrice = item.price;
-    quote.yesterdayClose = item.days.empty() ? item.price : item.days.back().close;
+    const auto& days = item.seeded->days;
+    quote.yesterdayClose = days.empty() ? item.price : days.back().close;
     quote.todayOpen = item.price;
     quote.highest = item.price;
     quote.lowest = item.price;
     bool seenToday = false;
     // Bars are in time order: only today's need a look, and the one before them closed yesterday.
-    auto today = std::ranges::lower_bound(item.minutes, todayStart, {}, &SimBar::date);
-    if (today != item.minutes.begin()) {
-        quote.yesterdayClose = std::prev(today)->close;
+    if (const SimBar* before = minuteBefore(item, todayStart)) {
+        quote.yesterdayClose = before->close;
     }
-    for (const auto& bar : std::ranges::subrange(today, item.minutes.end())) {
+    eachMinuteFrom(minuteParts(item), todayStart, [&](const SimBar& bar) {
         if (!seenToday || bar.high > quote.highest) {
             quote.highest = bar.high;
             quote.highestTime = bar.date;
@@ -295,7 +331,7 @@ SimQuote SimMarket::quoteOf(const Instrument& item) const {
             quote.todayOpen = bar.open;
             seenToday = true;
         }
-    }
+    });
     // The customer's two prices: a customer buys at the best offer and sells at the best bid, so
     // a round trip at a still quote pays the spread.
     quote.buyPrice = item.book.sell.front().price;
@@ -355,9 +391,9 @@ std::vector<SimTick> SimMarket::ticksAfter(int server, int16_t commodity, int32_
 
 std::vector<SimBar> SimMarket::dayBars(const Instrument& item) const {
     const int offset = m_utcOffsetMinutes;
-    std::vector<SimBar> days = item.days;
-    auto live =
-        aggregate(item.minutes, [offset](int64_t d) { return SimClock::dayStart(d, offset); });
+    std::vector<SimBar> days = item.seeded->days;
+    auto live = aggregate(minuteParts(item),
+                          [offset](int64_t d) { return SimClock::dayStart(d, offset); });
     days.insert(days.end(), live.begin(), live.end());
     return days;
 }
@@ -373,7 +409,7 @@ std::vector<SimBar> SimMarket::bars(int server, int16_t commodity, int period) {
     if (period <= kMinute60) {
         static const int kMinutes[] = {1, 5, 15, 30, 60};
         const int64_t span = kMinutes[period - kMinute1] * kMinuteMs;
-        return aggregate(item->minutes, [span, offsetMs](int64_t d) {
+        return aggregate(minuteParts(*item), [span, offsetMs](int64_t d) {
             return floorDiv(d + offsetMs, span) * span - offsetMs;
         });
     }
@@ -409,11 +445,11 @@ std::vector<SimBar> SimMarket::minutes(int server, int16_t commodity, int64_t fr
     if (!item) {
         return out;
     }
-    for (const auto& bar : item->minutes) {
-        if (bar.date >= from && bar.date < to) {
+    eachMinuteFrom(minuteParts(*item), from, [&](const SimBar& bar) {
+        if (bar.date < to) {
             out.push_back(bar);
         }
-    }
+    });
     return out;
 }
 
@@ -425,7 +461,7 @@ bool SimMarket::movePrice(int server, int16_t commodity, int64_t delta) {
         return false;
     }
     item->price = std::max<int64_t>(1, item->price + delta);
-    SimBar& bar = item->minutes.back();
+    SimBar& bar = lastMinute(*item);
     bar.close = item->price;
     bar.high = std::max(bar.high, item->price);
     bar.low = std::min(bar.low, item->price);
@@ -441,11 +477,11 @@ std::optional<SimMove> SimMarket::standing(int server, int16_t commodity, int64_
     if (!item) {
         return std::nullopt;
     }
-    auto after = std::ranges::lower_bound(item->minutes, ms, {}, &SimBar::date);
-    if (after == item->minutes.begin()) {
+    const SimBar* before = minuteBefore(*item, ms);
+    if (!before) {
         return std::nullopt;
     }
-    const int64_t price = std::prev(after)->close;
+    const int64_t price = before->close;
     return SimMove{server,
                    commodity,
                    ms,

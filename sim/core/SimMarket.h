@@ -7,11 +7,14 @@
 // whole units of 10^-decimals. Owned by SimExchange; every method locks, so the services' threads
 // may call it at will.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -20,8 +23,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/core/SimRandom.h"
 
-// Plain data without member initialisers (write SimBar{} for a zero bar): a simulator copies ten
-// thousand bars an instrument as one block.
+// Plain data without member initialisers (write SimBar{} for a zero bar).
 struct SimBar {
     int64_t date;  // start of the bar
     int64_t open;
@@ -32,7 +34,8 @@ struct SimBar {
     int64_t amount;  // sum of price times volume, for the average price
 };
 
-// The history a seed makes for an instrument before live trading, and the draws it leaves.
+// The history a seed makes for an instrument before live trading, and the draws it leaves. Never
+// changed once made: every simulator that starts alike shares it.
 struct SeededHistory {
     std::vector<SimBar> days;
     std::vector<SimBar> minutes;
@@ -142,15 +145,23 @@ private:
         const SimCommodity* def = nullptr;
         int server = 0;
         SimRandom random{0};
-        std::vector<SimBar> days;     // before the minute window
-        std::vector<SimBar> minutes;  // the window and live trading; the last is in progress
-        std::vector<SimTick> ticks;   // the latest trades
+        // Day bars before the minute window, and the window's minutes before live trading.
+        std::shared_ptr<const SeededHistory> seeded;
+        size_t seededMinutes = 0;   // how many of seeded->minutes stand, from the first
+        std::vector<SimBar> live;   // the minutes after them; the last is in progress
+        std::vector<SimTick> ticks;  // the latest trades
         SimBook book;
         int64_t price = 0;
         int32_t nextTickIndex = 1;
     };
 
     Instrument* instrument(int server, int16_t commodity);
+    // Every minute bar of the instrument, oldest first: the seeded ones that stand, then the live.
+    static std::array<std::span<const SimBar>, 2> minuteParts(const Instrument& item);
+    // The last minute bar starting before `ms`, or none.
+    static const SimBar* minuteBefore(const Instrument& item, int64_t ms);
+    // The minute in progress, for trading to change: the last seeded one is first taken over.
+    static SimBar& lastMinute(Instrument& item);
     // In the commodity's midday break at `ms`: no trade, no minute record.
     bool resting(const SimCommodity& def, int64_t ms) const;
     void catchUp();
