@@ -66,15 +66,19 @@ set(VKJY_DEVICE_ZONES "utc+8=<+08>-8" "utc+0530=<+0530>-5:30" "utc+9=<+09>-9" "u
 # 8 cores a case that spawns processes of its own took more than 600 s while still making progress.
 set(VKJY_TEST_CASE_SECONDS 1800)
 
-# vkjy_test_program(<target> [DEVICE_ZONES] [CASE_LIMIT <s>] [SLOW_SUITE <suite> <s>...])
+# vkjy_test_program(<target> [DEVICE_ZONES] [CASE_LIMIT <s>] [CASE_SECONDS <s>]
+#                   [SLOW_SUITE <suite> <s>...])
 # Lists a test program for scripts/run-tests, which runs its cases many to a process
 # (tests/test-programs.json in the build). With DEVICE_ZONES every case runs once per device zone
 # ("case@utc-5"), with TZ set and snapshots saved in a folder of that zone (VKJY_SNAPSHOT_ZONE).
-# A case is guessed to take a second until a run has timed it; SLOW_SUITE guesses longer for the
-# cases of the suites it names, so that a fresh build starts them first and no batch of them runs
-# on alone at the end.
+# Until a run has timed them, a case is guessed to take CASE_SECONDS (a second unless told), and
+# those of the suites SLOW_SUITE names as long as it says: the guesses (as a busy run takes them)
+# size a fresh build's batches and start the longest first, so that none runs on alone at the end.
 function(vkjy_test_program target)
-    cmake_parse_arguments(ARG "DEVICE_ZONES" "CASE_LIMIT" "SLOW_SUITE" ${ARGN})
+    cmake_parse_arguments(ARG "DEVICE_ZONES" "CASE_LIMIT;CASE_SECONDS" "SLOW_SUITE" ${ARGN})
+    if(NOT ARG_CASE_SECONDS)
+        set(ARG_CASE_SECONDS 1)
+    endif()
     set(slow "")
     while(ARG_SLOW_SUITE)
         list(POP_FRONT ARG_SLOW_SUITE suite seconds)
@@ -95,7 +99,7 @@ function(vkjy_test_program target)
     endif()
     list(JOIN zones ", " zones)
     set_property(GLOBAL APPEND PROPERTY VKJY_TEST_PROGRAMS
-                 "{\"name\": \"${target}\", \"path\": \"$<TARGET_FILE:${target}>\", \"zones\": {${zones}}, \"slow_suites\": {${slow}}, \"case_limit\": ${ARG_CASE_LIMIT}}")
+                 "{\"name\": \"${target}\", \"path\": \"$<TARGET_FILE:${target}>\", \"zones\": {${zones}}, \"case_seconds\": ${ARG_CASE_SECONDS}, \"slow_suites\": {${slow}}, \"case_limit\": ${ARG_CASE_LIMIT}}")
 endfunction()
 
 # Writes the list of test programs once every folder has named its own.
@@ -105,10 +109,11 @@ function(vkjy_write_test_programs)
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/test-programs.json CONTENT "[${programs}]\n")
 endfunction()
 
-# vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>] [SLOW_SUITE <suite> <s>...])
+# vkjy_test(<name> [DEVICE_ZONES] [DEPS <targets...>] [ALONE <files...>] [CASE_SECONDS <s>]
+#           [SLOW_SUITE <suite> <s>...])
 # One test program per test folder, from every .cpp in it, listed for scripts/run-tests.
 function(vkjy_test name)
-    cmake_parse_arguments(ARG "DEVICE_ZONES" "" "DEPS;ALONE;SLOW_SUITE" ${ARGN})
+    cmake_parse_arguments(ARG "DEVICE_ZONES" "CASE_SECONDS" "DEPS;ALONE;SLOW_SUITE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -120,9 +125,12 @@ function(vkjy_test name)
     if(ARG_DEVICE_ZONES)
         set(zoned DEVICE_ZONES)
     endif()
-    set(slow "")
-    if(ARG_SLOW_SUITE)
-        set(slow SLOW_SUITE ${ARG_SLOW_SUITE})
+    set(guesses "")
+    if(ARG_CASE_SECONDS)
+        list(APPEND guesses CASE_SECONDS ${ARG_CASE_SECONDS})
     endif()
-    vkjy_test_program(${name} ${zoned} ${slow})
+    if(ARG_SLOW_SUITE)
+        list(APPEND guesses SLOW_SUITE ${ARG_SLOW_SUITE})
+    endif()
+    vkjy_test_program(${name} ${zoned} ${guesses})
 endfunction()
