@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -132,15 +136,37 @@ bool ScreenDriver::reaches(const View* view) const {
     return hit && (hit == view || hit->isDescendantOf(view));
 }
 
+namespace {
+
+std::string classOf(const View& view) {
+    const char* mangled = typeid(view).name();
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), &std::free);
+    return name ? name.get() : mangled;
+}
+
+// The hit view and those it lies in, innermost first.
+std::string hitChain(const View* hit) {
+    std::string chain = hit ? "" : "nothing";
+    for (const View* v = hit; v; v = v->superview()) {
+        chain += (chain.empty() ? "" : " in ") + classOf(*v);
+    }
+    return chain;
+}
+
+}  // namespace
+
 bool ScreenDriver::tap(View* view) {
     Window* w = window();
     if (!view || !w || !isVisible(view)) {
+        m_refusal = "not on show";
         return false;
     }
     w->layoutIfNeeded();
     Point center = visibleRect(view).center();
     View* hit = w->hitTest(center);
     if (!hit || !(hit == view || hit->isDescendantOf(view) || view->isDescendantOf(hit))) {
+        m_refusal = "covered by " + hitChain(hit);
         return false;
     }
     tapAt(center);

@@ -68,8 +68,11 @@ public:
     // All the texts visible on screen, back to front.
     std::vector<std::string> visibleTexts() const;
 
-    // Taps the centre of the view's visible part; false when nothing of it can be hit there.
+    // Taps the centre of the view's visible part; false when nothing of it can be hit there,
+    // and then lastRefusal() says why.
     bool tap(View* view);
+    // Why the last refused tap was refused: the view not on show, or the views on top of it there.
+    const std::string& lastRefusal() const { return m_refusal; }
     bool tapText(const std::string& text);
     void tapAt(Point point, int taps = 1);
     // Scrolls the row into view if needed, then taps the middle of it.
@@ -115,4 +118,5 @@ private:
     void strokeEnding(TouchPhase end, Point from, Point to, int steps, double seconds);
     Screen& m_screen;
     double m_clock = 0;
+    std::string m_refusal;
 };

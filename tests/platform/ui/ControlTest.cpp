@@ -103,6 +103,15 @@ TEST_F(ButtonTaps, shouldNotSeeButtonsClippedAwayByTheirParent) {
     EXPECT_FALSE(driver.isVisible(outside));
     EXPECT_EQ(driver.viewWithText("隐藏"), nullptr);
     EXPECT_FALSE(driver.tap(outside));
+    EXPECT_EQ(driver.lastRefusal(), "not on show");
+}
+
+TEST_F(ButtonTaps, shouldNameTheViewThatTakesARefusedTap) {
+    Button* button = makeButton({0, 100, 100, 44}, "买入");
+    add(std::make_unique<View>(Rect{0, 90, 320, 60}));
+    EXPECT_FALSE(driver.tap(button));
+    EXPECT_EQ(driver.lastRefusal().rfind("covered by View in ", 0), 0u) << driver.lastRefusal();
+    EXPECT_TRUE(log.calls.empty());
 }
 
 TEST(ButtonLayout, shouldRefitTitleWhenItsFontChangesAfterTheTitle) {

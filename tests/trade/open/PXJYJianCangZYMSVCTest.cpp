@@ -749,7 +749,7 @@ TEST_F(OrderBookOpening, aTapRefusedAfterAnotherLogonLeavesTheRangeOfTheAccountN
         typeInto(each.price(), "2150");
         typeQuantity(*form, "498");
         ASSERT_TRUE(logIn(second));
-        ASSERT_TRUE(driver.tap(form->jianCangButton()));
+        ASSERT_TRUE(driver.tap(form->jianCangButton())) << driver.lastRefusal();
         EXPECT_EQ(alertMessage(), "账户已切换，请重新操作");
         ASSERT_TRUE(driver.tapAlertButton("确定"));
         settleQueries();
