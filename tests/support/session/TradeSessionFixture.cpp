@@ -259,6 +259,11 @@ bool TradeSessionFixture::listingsHeard(const std::function<void()>& change) {
     return driver.runUntil([&] { return reportedSellListing() > before; }, 10);
 }
 
+void TradeSessionFixture::setRefreshSeconds(const std::string& seconds) {
+    tradeModule().setDefaultString("RefreshTrade", seconds);
+    tradeModule().PXJYTimerManger().setJYRefreshTimer();
+}
+
 void TradeSessionFixture::typeOnKeypad(TextField* field, const std::string& digits) {
     ASSERT_TRUE(driver.tap(field));
     driver.settle();

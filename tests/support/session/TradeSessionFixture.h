@@ -56,6 +56,9 @@ protected:
     // book again under the busy overlay when it hears it: heard before the screen shows, it
     // comes under none of the taps after.
     bool listingsHeard(const std::function<void()>& change);
+    // The price refresh's interval ("RefreshTrade"), in force at once as the settings screen
+    // sets it; the timer armed at launch keeps its interval otherwise.
+    void setRefreshSeconds(const std::string& seconds);
     // Taps the field, presses the digits on the in-app keypad and "完成".
     void typeOnKeypad(TextField* field, const std::string& digits);
     // With the replies to requests of that name held and one of them on its way: a second tap

@@ -900,7 +900,7 @@ TEST_F(QuoteModeTransfer, aTapAfterALogonMadeWhileOnShowSaysTheAccountChanged) {
 // refresh, nothing of the first account's holding shows, and a transfer lists nothing.
 TEST_F(QuoteModeTransfer, anOrderBookHoldingIsForgottenByASwitchFromItsOwnForm) {
     tradeModule().setDefaultString("prompt", "2");
-    tradeModule().setDefaultString("RefreshTrade", "30");
+    setRefreshSeconds("30");
     ASSERT_TRUE(holdOrderBookLots("zn", "2150", 3));
     ASSERT_TRUE(PXJYSavedAccounts(delegate->accountInfoFilePath())
                     .addAccount({"01", "01", kSecondAccount}));
@@ -929,7 +929,7 @@ class HandBackAfterASwitch : public QuoteModeTransfer,
 
 TEST_P(HandBackAfterASwitch, theHoldingPickedIsShownOnTheFormBelow) {
     const bool byCommodity = GetParam();
-    tradeModule().setDefaultString("RefreshTrade", "30");
+    setRefreshSeconds("30");
     ASSERT_TRUE(holdOrderBookLots("zn", "2150", 1));
     secondAccountHoldsSilver();
     ASSERT_NE(openScreen(), nullptr);

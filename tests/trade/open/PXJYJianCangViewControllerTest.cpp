@@ -534,7 +534,7 @@ TEST_F(QuoteModeOpening, theDropDownListsTheCommoditiesOfTheAccountSwitchedTo) {
 // A switch in the form to an account of another environment, which does not trade the
 // commodity on show: back on the screen before any price refresh, nothing of it shows.
 TEST_F(QuoteModeOpening, aCommodityTheAccountSwitchedToDoesNotTradeIsForgottenOnReturn) {
-    setDefault("RefreshTrade", "30");
+    setRefreshSeconds("30");
     ASSERT_TRUE(PXJYSavedAccounts(delegate->accountInfoFilePath())
                     .addAccount({"01", "02", "200000000000001"}));
     ASSERT_NE(openScreen(), nullptr);

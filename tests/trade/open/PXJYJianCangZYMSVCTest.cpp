@@ -712,7 +712,7 @@ TEST_F(OrderBookOpening, theFormsOnShowCountNoOrderTheExchangesDayEndWithdrew) {
 // new account's, so the next tap is judged by that range and sends nothing beyond it.
 TEST_F(OrderBookOpening, aTapRefusedAfterAnotherLogonLeavesTheRangeOfTheAccountNow) {
     const TradeSessionAccount second{"100000000000002"};
-    setDefault("RefreshTrade", "30");
+    setRefreshSeconds("30");
     setDefault("prompt", "2");
     ASSERT_TRUE(tradeServer().ledger().holdElsewhere(second.account, "zn", 1, 3));
     PXJYGuaPaiView* listing = nullptr;
@@ -749,6 +749,8 @@ TEST_F(OrderBookOpening, aTapRefusedAfterAnotherLogonLeavesTheRangeOfTheAccountN
         typeInto(each.price(), "2150");
         typeQuantity(*form, "498");
         ASSERT_TRUE(logIn(second));
+        // Until the next price refresh nothing follows the logon: the form waits for the tap.
+        EXPECT_FALSE(driver.runFor(2.5, [] { return VKJYCommonViewUtil::activityCount() > 0; }));
         ASSERT_TRUE(driver.tap(form->jianCangButton())) << driver.lastRefusal();
         EXPECT_EQ(alertMessage(), "账户已切换，请重新操作");
         ASSERT_TRUE(driver.tapAlertButton("确定"));
