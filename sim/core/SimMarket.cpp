@@ -54,12 +54,13 @@ std::vector<SimBar> aggregate(const std::vector<SimBar>& bars, DateOf dateOf) {
     return aggregate(whole, dateOf);
 }
 
-// Calls `use` with each bar dated from `from` on, in order.
+// Calls `use` with each bar dated from `from` until before `to`, in order.
 template <typename Use>
-void eachMinuteFrom(std::span<const std::span<const SimBar>> parts, int64_t from, Use use) {
+void eachMinuteBetween(std::span<const std::span<const SimBar>> parts, int64_t from, int64_t to,
+                       Use use) {
     for (const auto& part : parts) {
-        for (auto bar = std::ranges::lower_bound(part, from, {}, &SimBar::date); bar != part.end();
-             ++bar) {
+        const auto end = std::ranges::lower_bound(part, to, {}, &SimBar::date);
+        for (auto bar = std::ranges::lower_bound(part, from, {}, &SimBar::date); bar < end; ++bar) {
             use(*bar);
         }
     }
@@ -318,7 +319,7 @@ SimQuote SimMarket::quoteOf(const Instrument& item) const {
     if (const SimBar* before = minuteBefore(item, todayStart)) {
         quote.yesterdayClose = before->close;
     }
-    eachMinuteFrom(minuteParts(item), todayStart, [&](const SimBar& bar) {
+    eachMinuteBetween(minuteParts(item), todayStart, INT64_MAX, [&](const SimBar& bar) {
         if (!seenToday || bar.high > quote.highest) {
             quote.highest = bar.high;
             quote.highestTime = bar.date;
@@ -445,11 +446,8 @@ std::vector<SimBar> SimMarket::minutes(int server, int16_t commodity, int64_t fr
     if (!item) {
         return out;
     }
-    eachMinuteFrom(minuteParts(*item), from, [&](const SimBar& bar) {
-        if (bar.date < to) {
-            out.push_back(bar);
-        }
-    });
+    eachMinuteBetween(minuteParts(*item), from, to,
+                      [&](const SimBar& bar) { out.push_back(bar); });
     return out;
 }
 
