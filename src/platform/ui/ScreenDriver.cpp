@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
-#include <typeinfo>
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -138,18 +134,11 @@ bool ScreenDriver::reaches(const View* view) const {
 
 namespace {
 
-std::string classOf(const View& view) {
-    const char* mangled = typeid(view).name();
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), &std::free);
-    return name ? name.get() : mangled;
-}
-
 // The hit view and those it lies in, innermost first.
 std::string hitChain(const View* hit) {
     std::string chain = hit ? "" : "nothing";
     for (const View* v = hit; v; v = v->superview()) {
-        chain += (chain.empty() ? "" : " in ") + classOf(*v);
+        chain += (chain.empty() ? "" : " in ") + v->className();
     }
     return chain;
 }

@@ -174,13 +174,17 @@ void View::setBorderColor(const Color& color) {
     displayChanged();
 }
 
-std::string View::description() const {
+std::string View::className() const {
     int failed = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &failed), &std::free);
+    return failed == 0 && name ? name.get() : "View";
+}
+
+std::string View::description() const {
     const Rect box = frame();
     std::string text =
-        Text::format("<%@: %p; frame = (%g %g; %g %g)", failed == 0 && name ? name.get() : "View",
+        Text::format("<%@: %p; frame = (%g %g; %g %g)", className(),
                      static_cast<const void*>(this), box.x, box.y, box.width, box.height);
     if (m_hidden) {
         text += "; hidden = YES";

@@ -57,6 +57,8 @@ public:
 
     // "<Label: 0x...; frame = (0 0; 320 44)>", with "; hidden = YES" and "; tag = 5" when so.
     std::string description() const;
+    // The view's own class, readable ("Button"); "View" where it cannot be told.
+    std::string className() const;
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
