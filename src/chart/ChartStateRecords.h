@@ -59,6 +59,9 @@ struct PeriodStatusInfo : HQValueClass {
     std::vector<std::shared_ptr<ReturnKLineData>> KLineDataArray;
     uint32_t grade = 1;  // zoom grade, 0..6
     bool KLineRequesting = false;
+    // The bars out are asked after days away: what is held ends days ago, and is not drawn
+    // until the exchange's current bar has come.
+    bool KLineCatchingUp = false;
     std::string LastRequestDate;
 };
 

@@ -1448,7 +1448,8 @@ std::shared_ptr<SubmissionPackage> HQMarketChartManager::minutesAfter(
 
 void HQMarketChartManager::requestFenShiDataWithPackage(
     std::shared_ptr<SubmissionPackage> package) {
-    if (const auto item = searchCommodotyStatusItem()) {
+    // The commodity asked for, which need not be the one on show: only its own answer clears it.
+    if (const auto item = searchCommodotyStatusItemByCommodityID(*package)) {
         item->FenShiRequesting = true;
     }
     if (package->requestTime == "-1") {
@@ -1486,6 +1487,13 @@ void HQMarketChartManager::getKLineDataFromNetWorkByButtonInfo() {
     package->protocolNum = "30";
     if (!m_db) {
         m_db = std::make_unique<HQDataBase>();
+    }
+    // The store's bars of a catch-up end days ago: the chart waits for the exchange's current
+    // bar, and asks nothing while the catch-up's request is out.
+    if (period->KLineCatchingUp) {
+        m_MyActivity->startAnimating();
+        bringSubviewToFront(m_MyActivity);
+        return;
     }
     const auto stored = m_db->searchPartDataFromKLineForm(*package);
     const auto series = stored && !stored->empty() ? stored->back() : nullptr;
@@ -1658,6 +1666,8 @@ void HQMarketChartManager::handleFailure(HQNetworkManger* manager, const std::st
             }
         } else if (const auto period = searchPeriodStatusInfoByCommodityID(*package)) {
             period->KLineRequesting = false;
+            // What is held is drawn again, and the next refresh asks on from its last bar.
+            period->KLineCatchingUp = false;
         }
         // A failure of a commodity or period left meanwhile is not the user's to see.
         if (!isOnShow(*package, kLine ? kKLineKind : kFenShiKind)) {
@@ -1747,6 +1757,7 @@ void HQMarketChartManager::KLineResetDrawData(const KLineReplies& data,
     // Every reply ends the request, also one without bars.
     if (period) {
         period->KLineRequesting = false;
+        period->KLineCatchingUp = false;
     }
     const std::string type = package ? package->klineRequestType : std::string();
     const auto merge =
@@ -1766,7 +1777,30 @@ void HQMarketChartManager::KLineResetDrawData(const KLineReplies& data,
         notificationRefreshFinish(0, package);
         return;
     }
+    // After days away the bars asked from the last one held end before now: the rest is asked
+    // at once, and the chart draws when the exchange's current bar has come.
+    if (merge == chartseries::KLineMerge::Appended && isCutShort(data, *package)) {
+        return askForTheRestOfBars(*period, *package);
+    }
     turnDataToDrawManager(period->KLineDataArray, package);
+}
+
+bool HQMarketChartManager::isCutShort(const KLineReplies& data, const SubmissionPackage& package) {
+    if (package.klineRequestType != kRequestNew || data.empty() || !data.front()) {
+        return false;
+    }
+    const size_t asked = static_cast<size_t>(std::atoi(package.numberOfRequest.c_str()));
+    return asked > 0 && data.front()->klineDataItemsArray.size() >= asked;
+}
+
+void HQMarketChartManager::askForTheRestOfBars(PeriodStatusInfo& period,
+                                               const SubmissionPackage& asked) {
+    auto package = std::make_shared<SubmissionPackage>(asked);
+    package->requestTime =
+        std::to_string(period.KLineDataArray.front()->klineDataItemsArray.back()->date);
+    period.KLineRequesting = true;
+    period.KLineCatchingUp = true;
+    requestKLineDataWithPackage(std::move(package));
 }
 
 void HQMarketChartManager::turnDataToDrawManager(const KLineReplies& series,
@@ -1802,11 +1836,6 @@ void HQMarketChartManager::FenShiResetDrawData(const FenShiReplies& data,
         return;
     }
     item->FenShiRequesting = false;
-    const bool shown = isOnShow(*package, kFenShiKind);
-    if (shown && m_MyActivity->isAnimating()) {
-        m_MyActivity->stopAnimating();
-        notificationRefreshFinish(1, nullptr);
-    }
     const bool cutShort = isCutShort(data, *package);
     // Kept in its own commodity's format and day, whichever commodity is on show when it comes.
     const auto merge = chartseries::mergeFenShiReply(
@@ -1816,6 +1845,11 @@ void HQMarketChartManager::FenShiResetDrawData(const FenShiReplies& data,
     // rest is asked at once, and the chart waits for the exchange's current day.
     if (cutShort && askForTheRest(*item)) {
         return;
+    }
+    const bool shown = isOnShow(*package, kFenShiKind);
+    if (shown && m_MyActivity->isAnimating()) {
+        m_MyActivity->stopAnimating();
+        notificationRefreshFinish(1, nullptr);
     }
     if (!shown || !m_drawViewManagerFenShi) {
         return;

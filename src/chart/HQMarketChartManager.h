@@ -277,6 +277,10 @@ private:
     static bool isCutShort(const FenShiReplies& data, const SubmissionPackage& package);
     // Asks for the minutes after the item's last point; false when it holds none.
     bool askForTheRest(commodityStatusItem& item);
+    // An incremental reply that brought all the bars asked: more may follow it.
+    static bool isCutShort(const KLineReplies& data, const SubmissionPackage& package);
+    // Asks for the bars after the period's last one, holding its drawing until they come.
+    void askForTheRestOfBars(PeriodStatusInfo& period, const SubmissionPackage& asked);
     void openCommodityLock();
     void roadStepEnded(bool roadStep);
     std::weak_ptr<Relay> relay() const { return m_relay; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "ChartTestSupport.h"
 #include "chart/ActivityView.h"
@@ -834,6 +835,70 @@ TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentDayAfterMoreThanADayAwa
         << fenShi.FenShiDataItemArray().size();
     EXPECT_EQ(fenShi.FenShiDataItemArray().front()->fenShiTime, "0000");
     EXPECT_EQ(item->FenShiDataArray.front()->tradingDayNumArray.front()->tradingDay, "20261206");
+}
+
+// A commodity picked while the one left still catches up after a day away: the rest of the one
+// left is asked as its own, and the pick goes on refreshing.
+TEST_F(ChartManagerSimTest, shouldRefreshACommodityPickedWhileTheOneLeftCatchesUp) {
+    openChart();
+    const auto left = m_chart->searchCommodotyStatusItem();
+    const auto rows = m_chart->getCommodityInfoArrayBySection(0);
+    const auto& drawn = m_chart->drawViewManagerFenShi()->FenShiDataItemArray();
+    HQRefreshControl& refresh = *m_chart->FenShiRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
+    sim().clock().advance(34 * 3600 * 1000);
+    quoteServer().holdRequests(kFenShiProtocol, true);
+    refresh.refreshNotify();
+    ASSERT_TRUE(
+        RunLoop::runUntil([&] { return quoteServer().heldRequests(kFenShiProtocol) == 1; }, 20));
+    m_chart->changeCommodityWithIndexPath(0, 1);
+    ASSERT_TRUE(RunLoop::runUntil(
+        [&] { return !drawn.empty() && drawn.back()->commodityTag == rows[1]->CommodityID; },
+        30));
+    quoteServer().holdRequests(kFenShiProtocol, false);
+    ASSERT_TRUE(RunLoop::runUntil(
+        [&] {
+            return !left->FenShiRequesting &&
+                   left->FenShiDataArray.front()->tradingDayNumArray.front()->tradingDay ==
+                       "20261206";
+        },
+        30));
+    EXPECT_FALSE(m_chart->searchCommodotyStatusItem()->FenShiRequesting);
+    const int before = quoteServer().requestCount(kFenShiProtocol);
+    m_chart->FenShiRefresh()->refreshNotify();
+    EXPECT_TRUE(waitForRequest(kFenShiProtocol, static_cast<size_t>(before)));
+}
+
+// Three days away on the minute chart: the bars asked from the last one held end two days ago;
+// the chart asks on and draws once, when the exchange's current bar has come.
+TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentBarAfterDaysAway) {
+    openChart();
+    openMinutePeriod();
+    HQRefreshControl& refresh = *m_chart->KLineRefresh();
+    refresh.setRefreshTime(3600, refresh.typeOfRefresh());
+    const int64_t left = heldBars().back()->date;
+    sim().clock().advance(3LL * 24 * 3600 * 1000);
+    const int64_t newest =
+        sim().market().bars(0, m_commodity->CommodityID, period()->periodItem->periodID)
+            .back()
+            .date;
+    const int asked = quoteServer().requestCount(kKLineProtocol);
+    refresh.refreshNotify();
+    std::set<int64_t> drawn;
+    ASSERT_TRUE(RunLoop::runUntil(
+        [&] {
+            const auto& bars = m_chart->drawViewManagerKLine()->coordinateKLineData();
+            if (!bars.empty()) {
+                drawn.insert(bars.back()->date);
+            }
+            return !period()->KLineRequesting &&
+                   quoteServer().requestCount(kKLineProtocol) > asked;
+        },
+        30));
+    EXPECT_EQ(quoteServer().requestCount(kKLineProtocol), asked + 2);
+    EXPECT_EQ(heldBars().back()->date, newest);
+    EXPECT_EQ(drawn, (std::set<int64_t>{left, newest}));
+    expectHeldAsStored();
 }
 
 TEST_F(ChartManagerSimTest, shouldRefreshTheTimeSharingChartAgainAfterItsDayRequestFailed) {
