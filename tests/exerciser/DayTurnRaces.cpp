@@ -54,7 +54,7 @@ void DayTurnRaces::act(ExerciseRandom& random) {
     }
     const int server = screen->SelectedCommodityInfo()->panindex;
     const bool kLine = chart->variableAboutDevice()->typeOfHQ() != 0;
-    switch (random.below(5)) {
+    switch (random.below(6)) {
         case 0:
             return duringARenewal(server, kLine, random.chance(0.5));
         case 1:
@@ -63,6 +63,8 @@ void DayTurnRaces::act(ExerciseRandom& random) {
             return duringAPick(server, random);
         case 3:
             return duringAPeriodChange(server, random);
+        case 4:
+            return duringACatchUp(server, random);
         default:
             return duringASessionLoss(server, kLine);
     }
@@ -111,28 +113,51 @@ void DayTurnRaces::duringAFailure(int server, bool kLine, ExerciseRandom& random
 void DayTurnRaces::duringAPick(int server, ExerciseRandom& random) {
     turnWhileHeld(
         server, {kKLine, kFenShi, kManyDayKLine, kManyDayFenShi},
+        [&] { pickAnother(random, "day turn during a pick"); }, [] {});
+}
+
+// Days away: the clock leaps while the refresh waits, and another commodity is picked before
+// the one left has caught up.
+void DayTurnRaces::duringACatchUp(int server, ExerciseRandom& random) {
+    const int64_t days = 1 + static_cast<int64_t>(random.below(3));
+    m_hooks.journal("days away: the exchange's clock moves " + std::to_string(days) + " days");
+    const int left = shownCommodity();
+    turnWhileHeld(
+        server, {kKLine, kFenShi}, [&] { m_exchange.advance(days * QuoteScreenRules::kDayMs); },
         [&] {
-            VKJYMarketChartController* screen = m_hooks.quoteScreen();
-            HQMarketChartManager* chart = screen ? screen->chartManager() : nullptr;
-            Button* title = !chart                        ? nullptr
-                            : chart->stateOfScreen() != 0 ? chart->commodityTitleButton()
-                                                          : screen->commodityNameButton();
-            if (!title || !m_driver.isVisible(title)) {
-                return m_hooks.journal("day turn during a pick: no title to tap");
+            // Twice at most: a row may name the commodity on show.
+            for (int tries = 0; tries < 2 && shownCommodity() == left; ++tries) {
+                pickAnother(random, "a pick while the chart catches up");
             }
-            m_driver.tap(title);
-            TableView* list = screen->commodityListTableView()
-                                  ? screen->commodityListTableView()->ComTableView()
-                                  : nullptr;
-            const int rows = list && list->numberOfSections() > 0 ? list->numberOfRows(0) : 0;
-            if (rows <= 0) {
-                return m_hooks.journal("day turn during a pick: no list");
-            }
-            const int row = static_cast<int>(random.below(size_t(rows)));
-            m_hooks.journal("day turn during a pick: row 0/" + std::to_string(row));
-            m_driver.tapRow(*list, {0, row});
-        },
-        [] {});
+        });
+}
+
+int DayTurnRaces::shownCommodity() const {
+    const VKJYMarketChartController* screen = m_hooks.quoteScreen();
+    return screen && screen->SelectedCommodityInfo() ? screen->SelectedCommodityInfo()->CommodityID
+                                                     : -1;
+}
+
+void DayTurnRaces::pickAnother(ExerciseRandom& random, const std::string& what) {
+    VKJYMarketChartController* screen = m_hooks.quoteScreen();
+    HQMarketChartManager* chart = screen ? screen->chartManager() : nullptr;
+    Button* title = !chart                        ? nullptr
+                    : chart->stateOfScreen() != 0 ? chart->commodityTitleButton()
+                                                  : screen->commodityNameButton();
+    if (!title || !m_driver.isVisible(title)) {
+        return m_hooks.journal(what + ": no title to tap");
+    }
+    m_driver.tap(title);
+    TableView* list = screen->commodityListTableView()
+                          ? screen->commodityListTableView()->ComTableView()
+                          : nullptr;
+    const int rows = list && list->numberOfSections() > 0 ? list->numberOfRows(0) : 0;
+    if (rows <= 0) {
+        return m_hooks.journal(what + ": no list");
+    }
+    const int row = static_cast<int>(random.below(size_t(rows)));
+    m_hooks.journal(what + ": row 0/" + std::to_string(row));
+    m_driver.tapRow(*list, {0, row});
 }
 
 void DayTurnRaces::duringAPeriodChange(int server, ExerciseRandom& random) {

@@ -12,8 +12,9 @@ class VKJYMarketChartController;
 // Exerciser events that put the exchange's day turn (its clock over its midnight) at a chosen
 // moment of the quote screen's chart: while a session renewal, a failing refresh (spoiled,
 // refused 2003 or answered after the client gave up), a pick of another commodity, a period
-// change or a session loss is under way. The requests of that moment wait at the exchange until
-// its clock has turned, then are answered. QuoteScreenRules judges what follows.
+// change or a session loss is under way, or, after days away, a pick while the chart catches up.
+// The requests of that moment wait at the exchange until its clock has turned, then are
+// answered. QuoteScreenRules judges what follows.
 class DayTurnRaces {
 public:
     struct Hooks {
@@ -33,6 +34,10 @@ private:
     void duringAPick(int server, ExerciseRandom& random);
     void duringAPeriodChange(int server, ExerciseRandom& random);
     void duringASessionLoss(int server, bool kLine);
+    void duringACatchUp(int server, ExerciseRandom& random);
+    // Taps the title and a random row of its list.
+    void pickAnother(ExerciseRandom& random, const std::string& what);
+    int shownCommodity() const;
     // Holds the protocols, does `start`, waits until one of them is held, turns the day, does
     // `turned` and releases them.
     void turnWhileHeld(int server, const std::vector<int>& protocols,

@@ -354,6 +354,17 @@ void QuoteScreenRules::check() {
     if (!settles(onTheLine, kSettling)) {
         return m_hooks.violation(off);
     }
+    // A mark outlives its request only by a fault: with nothing on its way, no commodity or
+    // period of the chart waits for an answer (a mark left blocks its refreshes for good).
+    std::string marked;
+    const auto unmarked = [&] {
+        VKJYMarketChartController* s = m_hooks.quoteScreen();
+        marked = s && s->chartManager() ? markWithoutRequest(*s->chartManager()) : "";
+        return marked.empty();
+    };
+    if (!settles(unmarked, kSettling)) {
+        return m_hooks.violation(marked);
+    }
     const auto stalled = [&] {
         VKJYMarketChartController* s = m_hooks.quoteScreen();
         HQMarketChartManager* chart = s ? s->chartManager() : nullptr;
@@ -486,6 +497,21 @@ std::string QuoteScreenRules::crossHairOff(HQMarketChartManager& chart) const {
         }
         if (std::fabs(point.x - shown.x) > kEdge || std::fabs(point.y - shown.y) > kEdge) {
             return what + ", which lies at " + pointText(point);
+        }
+    }
+    return {};
+}
+
+std::string QuoteScreenRules::markWithoutRequest(HQMarketChartManager& chart) const {
+    for (const auto& item : chart.variableAboutDevice()->CommodityStatusInfoArray()) {
+        const std::string id = item->commodity ? std::to_string(item->commodity->CommodityID) : "?";
+        if (item->FenShiRequesting) {
+            return "commodity " + id + " waits for a time-sharing answer with nothing on its way";
+        }
+        for (const auto& period : item->periodButtonArray) {
+            if (period->KLineRequesting) {
+                return "commodity " + id + " waits for a K-line answer with nothing on its way";
+            }
         }
     }
     return {};

@@ -17,7 +17,8 @@ class View;
 // on top: the title, the live quote, the chart and the side panel name one commodity; every
 // visible view of the chart lies inside the chart and the window; at rest (no chart request
 // out, the newest bar in view) the chart on show has its refresh timer running, and so has one
-// whose series a lost session took; a cross-hair on show lies on its point of the line. Its
+// whose series a lost session took; a cross-hair on show lies on its point of the line; with
+// nothing on its way, no commodity or period is marked as asking. Its
 // events: opening a quote screen from the market list, turning wide and back, quick picks and
 // period taps within their locks, a failed chart request, a refresh and then its session renewal
 // answered 2003, a cross-hair and then a leap of the price, the exchange's clock over its
@@ -60,6 +61,8 @@ private:
     std::string commodityDisagreement(VKJYMarketChartController& screen) const;
     std::string viewOutside(HQMarketChartManager& chart) const;
     std::string crossHairOff(HQMarketChartManager& chart) const;
+    // A commodity or period marked as asking while nothing is on its way; empty when none.
+    std::string markWithoutRequest(HQMarketChartManager& chart) const;
     bool atRest(HQMarketChartManager& chart) const;
     bool refreshing(HQMarketChartManager& chart) const;
     // The request of the series on show is on its way (a slow line is not a rest).
