@@ -853,8 +853,7 @@ TEST_F(ChartManagerSimTest, shouldRefreshACommodityPickedWhileTheOneLeftCatchesU
         RunLoop::runUntil([&] { return quoteServer().heldRequests(kFenShiProtocol) == 1; }, 20));
     m_chart->changeCommodityWithIndexPath(0, 1);
     ASSERT_TRUE(RunLoop::runUntil(
-        [&] { return !drawn.empty() && drawn.back()->commodityTag == rows[1]->CommodityID; },
-        30));
+        [&] { return !drawn.empty() && drawn.back()->commodityTag == rows[1]->CommodityID; }, 30));
     quoteServer().holdRequests(kFenShiProtocol, false);
     ASSERT_TRUE(RunLoop::runUntil(
         [&] {
@@ -878,10 +877,11 @@ TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentBarAfterDaysAway) {
     refresh.setRefreshTime(3600, refresh.typeOfRefresh());
     const int64_t left = heldBars().back()->date;
     sim().clock().advance(3LL * 24 * 3600 * 1000);
-    const int64_t newest =
-        sim().market().bars(0, m_commodity->CommodityID, period()->periodItem->periodID)
-            .back()
-            .date;
+    const int64_t newest = sim()
+                               .market()
+                               .bars(0, m_commodity->CommodityID, period()->periodItem->periodID)
+                               .back()
+                               .date;
     const int asked = quoteServer().requestCount(kKLineProtocol);
     refresh.refreshNotify();
     std::set<int64_t> drawn;
@@ -891,8 +891,7 @@ TEST_F(ChartManagerSimTest, shouldDrawTheExchangesCurrentBarAfterDaysAway) {
             if (!bars.empty()) {
                 drawn.insert(bars.back()->date);
             }
-            return !period()->KLineRequesting &&
-                   quoteServer().requestCount(kKLineProtocol) > asked;
+            return !period()->KLineRequesting && quoteServer().requestCount(kKLineProtocol) > asked;
         },
         30));
     EXPECT_EQ(quoteServer().requestCount(kKLineProtocol), asked + 2);
@@ -991,6 +990,8 @@ TEST_F(ChartManagerSimTest, shouldDrawTheStoredBarsAgainAfterARestart) {
         dates.push_back(bar->date);
     }
     closeChart();
+    // A launch days later: the store's bars end days ago.
+    sim().clock().advance(3LL * 24 * 3600 * 1000);
     openChart();
     ASSERT_TRUE(m_driver->tap(periodButton(10001)));
     // Drawn from the store at once, before any reply.
@@ -1000,7 +1001,13 @@ TEST_F(ChartManagerSimTest, shouldDrawTheStoredBarsAgainAfterARestart) {
     }
     EXPECT_EQ(again, dates);
     EXPECT_FALSE(m_chart->drawViewManagerKLine()->coordinateKLineData().empty());
-    EXPECT_TRUE(RunLoop::runUntil([&] { return !period()->KLineRequesting; }, 20));
+    ASSERT_TRUE(RunLoop::runUntil([&] { return !period()->KLineRequesting; }, 20));
+    const auto newest = sim()
+                            .market()
+                            .bars(0, m_commodity->CommodityID, period()->periodItem->periodID)
+                            .back()
+                            .date;
+    EXPECT_EQ(m_chart->drawViewManagerKLine()->coordinateKLineData().back()->date, newest);
 }
 
 TEST_F(ChartManagerSimTest, shouldBeFreedWhenClosedWithARequestOut) {
