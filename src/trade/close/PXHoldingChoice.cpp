@@ -3,17 +3,10 @@
 #include "trade/common/PXTradeClosingRules.h"
 #include "trade/core/PXTradeData.h"
 
-namespace {
-std::string accountOf(const PXTradeData& store) {
-    const auto& session = store.tradeSession();
-    return session ? session->userID : std::string();
-}
-}  // namespace
-
 void PXHoldingChoice::choose(std::shared_ptr<PXJYChiCangHuiZong> summary,
                              const PXTradeData& store) {
     m_summary = std::move(summary);
-    m_account = accountOf(store);
+    m_account = store.accountInForce();
 }
 
 void PXHoldingChoice::forget() {
@@ -21,7 +14,7 @@ void PXHoldingChoice::forget() {
 }
 
 std::shared_ptr<PXJYChiCangHuiZong> PXHoldingChoice::current(const PXTradeData& store) const {
-    if (!m_summary || accountOf(store) != m_account) {
+    if (!m_summary || store.accountInForce() != m_account) {
         return nullptr;
     }
     return PXTradeClosingRules::currentSummary(store, *m_summary);

@@ -69,6 +69,14 @@ void PXTradeData::clearAllTradeData() {
     *m_tradeSession = PXTradeSession();
 }
 
+std::string PXTradeData::accountInForce() const {
+    if (!m_tradeSession || m_tradeSession->userID.empty()) {
+        return {};
+    }
+    const PXTradePeiZhi& peiZhi = m_module.PXJYPeiZhi();
+    return peiZhi.platformCODE() + "/" + peiZhi.environmentCODE() + "/" + m_tradeSession->userID;
+}
+
 const std::vector<JYDict>& PXTradeData::yinHangXinXi() const {
     static const std::vector<JYDict> none;
     return m_yinHangXinXi ? *m_yinHangXinXi : none;

@@ -121,6 +121,9 @@ public:
     std::string tradeSessionID() const {
         return m_tradeSession ? m_tradeSession->JYsessionID : std::string();
     }
+    // The account of the session in force: its platform, environment and user, as a number
+    // names an account only within one environment; "" when none is logged on.
+    std::string accountInForce() const;
     void setTradeSession(std::shared_ptr<PXTradeSession> value) {
         m_tradeSession = std::move(value);
     }

@@ -287,6 +287,18 @@ void PXTradeTimerManger::takeReport(JYDict report, bool dayEnded) {
     }
 }
 
+bool PXTradeTimerManger::xinGongGao() const {
+    return m_xinGongGaoIn.contains(environmentInForce());
+}
+
+void PXTradeTimerManger::setXinGongGao(bool value) {
+    if (value) {
+        m_xinGongGaoIn.insert(environmentInForce());
+    } else {
+        m_xinGongGaoIn.erase(environmentInForce());
+    }
+}
+
 bool PXTradeTimerManger::isNewAnnouncement(const std::string& latestId) const {
     const auto kept = m_lastAnnouncements.find(environmentInForce());
     return kept != m_lastAnnouncements.end() && Text::longLongValue(latestId) > kept->second;
@@ -341,7 +353,7 @@ void PXTradeTimerManger::chengJiaoHuiBao() {
         }
     }
     if (TradeText::has(report, "xinGongGao")) {
-        m_xinGongGao = true;
+        setXinGongGao(true);
         chengJiaoHuiBaoViewAppear("有新公告，请注意查收!");
         m_module.playSystemSound(kNewsSound);
         m_module.post("xinGongGao");

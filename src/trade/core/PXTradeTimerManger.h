@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "trade/core/PXTradeNetworkManger.h"
@@ -62,8 +63,10 @@ public:
     const JYDict& transactionReporting() const { return m_transactionReporting; }
     // Also keeps its announcement id as the environment in force's.
     void setTransactionReporting(JYDict value) { takeReport(std::move(value), false); }
-    bool xinGongGao() const { return m_xinGongGao; }
-    void setXinGongGao(bool value) { m_xinGongGao = value; }
+    // Whether the environment in force has an announcement newer than the user has opened;
+    // each environment's mark is its own, as its announcements are.
+    bool xinGongGao() const;
+    void setXinGongGao(bool value);
     // Whether a heartbeat's latest announcement id is newer than the last one taken from the
     // exchange and environment in force. Each environment numbers its own announcements, so the
     // first id heard from one is only kept.
@@ -99,7 +102,8 @@ private:
     std::unique_ptr<Timer> m_heartTimer;
     int64_t m_CLRefreshTime_Buy = 0;
     int64_t m_CLRefreshTime_Sell = 0;
-    bool m_xinGongGao = false;
+    // The environments with a new announcement not yet opened.
+    std::set<std::string> m_xinGongGaoIn;
     JYDict m_transactionReporting;  // null until the first heartbeat reply
     uint64_t m_beatsSent = 0;
     // The beat whose answer is in force; 0 before the first.

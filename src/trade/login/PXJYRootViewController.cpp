@@ -205,10 +205,9 @@ void PXJYRootViewController::JYRefreshView() {
     }
 }
 
+// The mark is the environment in force's: one raised in another goes with the switch.
 void PXJYRootViewController::youXinGongGao() {
-    if (module().PXJYTimerManger().xinGongGao()) {
-        m_messageRedView->setAlpha(1);
-    }
+    m_messageRedView->setAlpha(module().PXJYTimerManger().xinGongGao() ? 1 : 0);
 }
 
 void PXJYRootViewController::VKJYNavMenuAction() {

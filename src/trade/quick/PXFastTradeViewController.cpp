@@ -304,8 +304,7 @@ bool PXFastTradeViewController::prepareTransferSides() {
 }
 
 std::string PXFastTradeViewController::accountInForce() const {
-    const auto& session = trade().PXJYData().tradeSession();
-    return session ? session->userID : std::string();
+    return trade().PXJYData().accountInForce();
 }
 
 void PXFastTradeViewController::slideTo(double y, std::function<void()> done) {

@@ -154,7 +154,7 @@ private:
     void closedHandle(double top);
     bool findTradeCommodity();
     bool prepareTransferSides();
-    // The user of the session in force ("" when none).
+    // The account of the session in force ("" when none).
     std::string accountInForce() const;
     void slideTo(double y, std::function<void()> done);
     void fastViewDidAppear();

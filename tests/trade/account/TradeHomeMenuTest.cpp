@@ -3,10 +3,12 @@
 #include "AccountScreenTest.h"
 #include "base/UIButton_indexPath.h"
 #include "platform/foundation/PropertyList.h"
+#include "shell/VKJYNavigationBarView.h"
 #include "trade/account/PXJYAccountInfoViewController.h"
 #include "trade/account/PXJYGongGaoViewController.h"
 #include "trade/account/PXJYTradeOthersController.h"
 #include "trade/core/PXTradeModule.h"
+#include "trade/core/PXTradePeiZhi.h"
 #include "trade/core/PXTradeTimerManger.h"
 #include "trade/login/PXJYRootViewController.h"
 #include "trade/login/PXJYSimpleLoginVC.h"
@@ -47,6 +49,28 @@ TEST_F(TradeHomeMenuTest, shouldOpenTheAnnouncementAccountAndMoreScreensFromTheH
         tradeNavigation()->popToRootViewController(false);
         driver.settle();
     }
+}
+
+// Each environment numbers its own announcements: the menu marks only the environment in force's.
+TEST_F(TradeHomeMenuTest, shouldMarkOnlyTheNewAnnouncementOfTheEnvironmentInForce) {
+    auto* home = dynamic_cast<PXJYRootViewController*>(tradeNavigation()->topViewController());
+    ASSERT_TRUE(home);
+    PXTradeModule& module = tradeModule();
+    // Nothing may go out under the environment set by hand.
+    module.PXJYTimerManger().stopJYHeartTimer();
+    module.PXJYTimerManger().setXinGongGao(true);
+    PXTradePeiZhi& peiZhi = module.PXJYPeiZhi();
+    const std::string environment = peiZhi.environmentCODE();
+    std::vector<double> marks;
+    for (const char* code : {environment.c_str(), "02"}) {
+        peiZhi.setEnvironmentCODE(code);
+        ASSERT_TRUE(driver.tap(home->navigationBarView()->menuButton()));
+        marks.push_back(home->messageRedView()->alpha());
+        ASSERT_TRUE(driver.tapText("取消"));
+    }
+    peiZhi.setEnvironmentCODE(environment);
+    module.PXJYTimerManger().setJYHeartTimer();
+    EXPECT_EQ(marks, (std::vector<double>{1, 0}));
 }
 
 TEST_F(TradeHomeMenuTest, shouldOpenTheLoginScreensFromTheAccountList) {

@@ -18,6 +18,7 @@
 #include "sim/trade/SimTradeServer.h"
 #include "support/session/SimQuoteLookup.h"
 #include "support/session/TradeSessionFixture.h"
+#include "trade/close/PXHoldingChoice.h"
 #include "trade/close/PXJYHuiZongListView.h"
 #include "trade/close/PXJYPingCangViewController.h"
 #include "trade/close/PXJYZhuanRangZYMSVC.h"
@@ -865,6 +866,27 @@ TEST_F(QuoteModeTransfer, aHoldingPickedByCommodityIsForgottenByAnAccountSwitch)
     EXPECT_EQ(alertMessage(), "请选择商品");
     ASSERT_TRUE(driver.tapAlertButton("确定"));
     EXPECT_TRUE(received("order_s").empty());
+}
+
+// A number names an account within its environment only: the same number logged on in another
+// environment is another account, whose holdings the choice is not taken from.
+TEST_F(QuoteModeTransfer, aHoldingPickedIsNotTakenUnderTheSameNumberInAnotherEnvironment) {
+    std::shared_ptr<PXJYChiCangHuiZong> held;
+    for (const auto& summary : store().chiCangHuiZongXinXi()) {
+        if (summary && summary->commodityCode == "AG" && summary->buySellSign == "1") {
+            held = summary;
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    PXHoldingChoice choice;
+    choice.choose(held, store());
+    ASSERT_NE(choice.current(store()), nullptr);
+    PXTradePeiZhi& peiZhi = tradeModule().PXJYPeiZhi();
+    const std::string environment = peiZhi.environmentCODE();
+    peiZhi.setEnvironmentCODE("02");
+    const bool taken = choice.current(store()) != nullptr;
+    peiZhi.setEnvironmentCODE(environment);
+    EXPECT_FALSE(taken);
 }
 
 // Another account logs on while the form is on show, and a price refresh meets its holdings,

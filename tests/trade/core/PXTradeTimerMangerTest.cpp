@@ -187,7 +187,7 @@ TEST_F(PXTradeTimerMangerTest, shouldAskAgainOnceForWhatTheExchangesDayEndChange
 }
 
 // Each environment numbers its own announcements: the id kept is the environment's own, and the
-// first one heard from an environment is only kept.
+// first one heard from an environment is only kept. The unopened mark is the environment's own.
 TEST_F(PXTradeTimerMangerTest, shouldKeepTheLastAnnouncementOfEachEnvironment) {
     logInWithoutTicks();
     m_host.setLines("01", "2", "1", {{"T1", "trade line", m_server.url("/trade")}});
@@ -199,13 +199,16 @@ TEST_F(PXTradeTimerMangerTest, shouldKeepTheLastAnnouncementOfEachEnvironment) {
     }
     heartbeatReplies(replies);
     std::vector<bool> announced;
+    std::vector<bool> marked;
     for (const auto& [environment, id] : beats) {
         module().PXJYPeiZhi().setEnvironmentCODE(environment);
         const int before = m_log.count("xinGongGao");
         beat();
         announced.push_back(m_log.count("xinGongGao") > before);
+        marked.push_back(timers().xinGongGao());
     }
     EXPECT_EQ(announced, (std::vector<bool>{false, true, false, false, true, true}));
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true, true, true}));
 }
 
 // On a slow line the next beat leaves before the answer and asks from the same last deal: both
