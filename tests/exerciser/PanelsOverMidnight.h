@@ -39,18 +39,19 @@ public:
 
     int weight() const;
     void act();
+    // The trading code of an order-book commodity on the market list; empty when none.
+    std::string orderBookCommodity();
+    // Its "速转" panel, on the quote screen opened from the market list.
+    bool showQuickPanel(const std::string& code);
 
 private:
     void answerAlert();
     // The market list on show, the quote screens on it left.
     VKJYMarketUIViewController* marketListShown();
-    // The trading code of an order-book commodity on the market list; empty when none.
-    std::string orderBookCommodity();
     void request(const std::string& name, const std::string& fields);
     // The holding another device opened, listed in part; its id, or none.
     std::optional<std::string> holdAndList(const std::string& code);
     bool showTicket(const std::string& id);
-    bool showQuickPanel(const std::string& code);
     void overMidnight();
 
     ScreenDriver& m_driver;

@@ -246,6 +246,11 @@ std::vector<ScreenExerciser::Event> ScreenExerciser::events() {
              m_lists.disturbed();
              m_panelsOverMidnight.act();
          }},
+        {[this] { return faultInForce() ? 0 : m_lineSwitchOverMidnight.weight(); },
+         [this] {
+             m_lists.disturbed();
+             m_lineSwitchOverMidnight.act(*m_random);
+         }},
         {[this] { return m_logonUnderAForm.weight(); },
          [this] {
              m_confirming = true;

@@ -22,6 +22,7 @@
 #include "FormUpsets.h"
 #include "GapDayCrossHair.h"
 #include "HalfWayLogin.h"
+#include "LineSwitchOverMidnight.h"
 #include "LogonUnderAForm.h"
 #include "OpenOrdersFailure.h"
 #include "OrderCommodityCheck.h"
@@ -390,6 +391,17 @@ private:
          [this] { return topScreen(); }, [this] { return top<VKJYMarketChartController>(); },
          [this] { return top<VKJYMarketUIViewController>(); },
          [this](const std::string& title) { return openMenuEntry(title); },
+         [this](const std::string& line) { m_journal->add(line); }}};
+    // The line in use fails before the exchange's midnight and a line is picked after it.
+    LineSwitchOverMidnight m_lineSwitchOverMidnight{
+        driver,
+        exchange,
+        m_panelsOverMidnight,
+        m_dayEndRanges,
+        {[this] { return loggedInAccount(); }, [this](const std::string& title) { showTab(title); },
+         [this] { back(); }, [this] { return topScreen(); },
+         [this](const std::string& title) { return openMenuEntry(title); },
+         [this](View* view, const std::string& what) { return tapView(view, what); },
          [this](const std::string& line) { m_journal->add(line); }}};
     // A loaded machine: the whole exchange slow in real time for some events; nothing failed.
     SlowExchange m_slow{driver,

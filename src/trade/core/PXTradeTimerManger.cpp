@@ -38,12 +38,6 @@ int64_t exchangeDayOf(const JYDict& report) {
     return ms > 0 ? (ms + kExchangeMsEastOfGmt) / kMsPerDay : 0;
 }
 
-// The exchange's day end came between two answers of one session.
-bool dayEndedBetween(const JYDict& before, const JYDict& after) {
-    const int64_t day = exchangeDayOf(before);
-    return day > 0 && exchangeDayOf(after) > day;
-}
-
 }  // namespace
 
 // Hears one heartbeat's answer for the timers, knowing which beat it answers.
@@ -137,7 +131,10 @@ void PXTradeTimerManger::loginBeatAnswered(JYDict report) {
     m_holdingsBeforeCount = false;
     // The session's first heartbeat has been answered: the timer's beats ask from its report.
     m_module.PXJYPeiZhi().setShiFoGangDengLu(false);
-    takeReport(std::move(report), false);
+    // The chain read the holdings after this answer: only what screens asked before it is
+    // another day's.
+    const bool dayEnded = dayEndedBefore(report);
+    takeReport(std::move(report), dayEnded);
     chengJiaoHuiBao();
 }
 
@@ -260,7 +257,7 @@ void PXTradeTimerManger::heartbeatAnswered(PXTradeNetworkManger& manager, const 
     if (sent.basedOn != m_beatInForce) {
         keepNewDealsOnly(report);
     }
-    const bool dayEnded = m_reportOfSession && dayEndedBetween(m_transactionReporting, report);
+    const bool dayEnded = dayEndedBefore(report);
     // Only an answer taken is the session's first: a dropped one leaves the next beat asking
     // as the first, not from another session's report.
     m_module.PXJYPeiZhi().setShiFoGangDengLu(false);
@@ -281,6 +278,8 @@ void PXTradeTimerManger::takeReport(JYDict report, bool dayEnded) {
         m_lastAnnouncements[environmentInForce()] =
             Text::longLongValue(TradeText::textAt(report, "GB_ID"));
     }
+    int64_t& lastDay = m_exchangeDays[environmentInForce()];
+    lastDay = std::max(lastDay, exchangeDayOf(report));
     m_transactionReporting = std::move(report);
     if (dayEnded) {
         m_module.PXJYData().exchangeDayEnded();
@@ -297,6 +296,11 @@ void PXTradeTimerManger::setXinGongGao(bool value) {
     } else {
         m_xinGongGaoIn.erase(environmentInForce());
     }
+}
+
+bool PXTradeTimerManger::dayEndedBefore(const JYDict& report) const {
+    const auto seen = m_exchangeDays.find(environmentInForce());
+    return seen != m_exchangeDays.end() && seen->second > 0 && exchangeDayOf(report) > seen->second;
 }
 
 bool PXTradeTimerManger::isNewAnnouncement(const std::string& latestId) const {

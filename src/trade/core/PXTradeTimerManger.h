@@ -40,7 +40,8 @@ public:
     // any more, and the next one asks as the session's first.
     void loginBeatUnanswered();
     // The session goes on over another trading line, whose server keeps its own clock: its first
-    // answer is taken whatever its time, and the beats sent to the old line no longer count.
+    // answer is taken whatever its time, and the beats sent to the old line no longer count. The
+    // exchange's day end between the old line's last answer and the new one's is still seen.
     void tradeLineChanged();
     void requestRefreshInfo();
     void refreshMarketInfo();
@@ -90,8 +91,10 @@ private:
     void heartbeatAnswered(PXTradeNetworkManger& manager, const PXTradeResult* data,
                            const BeatSent& sent);
     void keepNewDealsOnly(JYDict& report) const;
-    // Takes an answer as the report in force; dayEnded when the exchange's day turned since
-    // the report it replaces.
+    // Whether the exchange's day turned since the last answer heard from the exchange and
+    // environment in force, whichever line or session carried it.
+    bool dayEndedBefore(const JYDict& report) const;
+    // Takes an answer as the report in force; dayEnded when the exchange's day turned before it.
     void takeReport(JYDict report, bool dayEnded);
     std::string environmentInForce() const;
     void postIfGrown(const char* key, int64_t* last, const char* notification);
@@ -110,13 +113,16 @@ private:
     uint64_t m_beatInForce = 0;
     // The login's own beat: answers to beats sent before it count for nothing.
     uint64_t m_sessionBeat = 0;
-    // The report in force came from this session's exchange, so a newer answer is told from an
-    // older one by what both say.
+    // The report in force came from this session's line, on the same clock and deal numbers, so
+    // a newer answer is told from an older one by what both say.
     bool m_reportOfSession = true;
     // The login read the holdings before the day's deal count in force was taken: the next
     // answer that takes one has them read again.
     bool m_holdingsBeforeCount = false;
     // The last announcement id taken, per exchange and environment.
     std::map<std::string, int64_t> m_lastAnnouncements;
+    // The latest exchange day heard, per exchange and environment: the day end is the
+    // exchange's, not a line's or a session's. The latest, as lines' clocks differ a little.
+    std::map<std::string, int64_t> m_exchangeDays;
     uint64_t m_observer = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +185,57 @@ TEST_F(PXTradeTimerMangerTest, shouldAskAgainOnceForWhatTheExchangesDayEndChange
     ASSERT_TRUE(runUntil([&] { return asked() == std::vector<size_t>{1, 1, 1}; }));
     beat();
     EXPECT_FALSE(runFor(0.5, [&] { return asked() != std::vector<size_t>{1, 1, 1}; }));
+}
+
+// The day end is the exchange's: it is seen once between the last answer of the exchange and the
+// next, whichever line or session carried them, also when the new line's clock runs behind.
+TEST_F(PXTradeTimerMangerTest, shouldSeeTheDayEndOnceWhateverRoadTheAnswersTook) {
+    logInWithoutTicks();
+    // 12-14 16:00 UTC, the exchange's midnight; each row takes the next one.
+    const int64_t firstMidnight = 1797264000000;
+    const int64_t day = 24 * 3600 * 1000;
+    struct Road {
+        const char* name;
+        std::vector<int64_t> before;  // ms from the row's midnight
+        std::function<void(const std::string& firstAfter)> change;
+        std::vector<int64_t> after;
+    };
+    const std::vector<Road> roads = {
+        {"a line switch",
+         {-1000},
+         [&](const std::string&) { timers().tradeLineChanged(); },
+         {1000}},
+        {"a line switch to a clock behind",
+         {-1000, 1000},
+         [&](const std::string&) { timers().tradeLineChanged(); },
+         {-2000, 2000}},
+        {"a login whose own beat went unanswered",
+         {-1000},
+         [&](const std::string&) { timers().loginBeatUnanswered(); },
+         {1000}},
+        {"a login whose own beat was answered",
+         {-1000},
+         [&](const std::string& time) {
+             timers().loginBeatAnswered({{"Time", time}});
+         },
+         {}},
+    };
+    for (size_t row = 0; row < roads.size(); ++row) {
+        const Road& road = roads[row];
+        const int64_t midnight = firstMidnight + static_cast<int64_t>(row) * day;
+        const auto answerAt = [&](int64_t ms) { return std::to_string(midnight + ms); };
+        const uint64_t ends = module().PXJYData().exchangeDayEnds();
+        for (const int64_t ms : road.before) {
+            heartbeatReplies({"{\"ret\":0,\"CTM\":\"" + answerAt(ms) + "\"}"});
+            beat();
+        }
+        road.change(answerAt(1000));
+        for (const int64_t ms : road.after) {
+            heartbeatReplies({"{\"ret\":0,\"CTM\":\"" + answerAt(ms) + "\"}"});
+            beat();
+        }
+        EXPECT_EQ(module().PXJYData().exchangeDayEnds(), ends + 1) << road.name;
+    }
 }
 
 // Each environment numbers its own announcements: the id kept is the environment's own, and the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "market/VKJYCommodityCell.h"
@@ -27,10 +28,12 @@
 #include "sim/trade/SimTradeServer.h"
 #include "support/quickpanel/FieldKeys.h"
 #include "support/session/TradeSessionFixture.h"
+#include "trade/account/PXJYChangeLinkVC.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeNetworkManger.h"
+#include "trade/core/PXTradePeiZhi.h"
 #include "trade/core/PXTradeTimerManger.h"
 #include "trade/login/PXJYCaptchaButton.h"
 #include "trade/login/PXJYSavedAccounts.h"
@@ -730,10 +733,34 @@ TEST_F(QuickTradePanelTest, orderBookDelistsAtTheTypedPriceThenListsTheHoldingFo
     EXPECT_TRUE(driver.runUntil([&] { return chart->tradeVC() == nullptr; }));
 }
 
+// How the panel's session passes the exchange's midnight: on the line in use, or with that line
+// down until the user picks another one (设置 → 切换链路) after it.
+enum class OverMidnight { onTheLine, byALineSwitch };
+
+class QuickPanelOverMidnight : public QuickTradePanelTest,
+                               public ::testing::WithParamInterface<OverMidnight> {
+protected:
+    // The line-switch screen on the trade tab, the line in use down; after `passMidnight`, the
+    // other line picked and the market tab shown again.
+    void switchLineAcross(const std::function<void()>& passMidnight) {
+        auto* lines = pushOnTradeTab(std::make_unique<PXJYChangeLinkVC>());
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->tradeLinkArray().size(), 2u);
+        const std::string url = tradeModule().PXJYPeiZhi().getURLString("1");
+        const size_t down = url.rfind(tradeServer().lineBase(0), 0) == 0 ? 0 : 1;
+        tradeServer().line(down).refuse();
+        passMidnight();
+        const int other = lines->tradeLinkArray()[0].code == store().tradeLinkType() ? 1 : 0;
+        ASSERT_TRUE(driver.tapRow(*lines->tableView(), {0, other}));
+        delegate->tabBarHelper().tabBarController()->setSelectedIndex(0);
+        driver.settle();
+    }
+};
+
 // The exchange's midnight (UTC+8) withdraws the transfer listing nobody took and frees its lots:
 // within a heartbeat the panel on show offers them again, and its delisting range no longer
 // counts the listing.
-TEST_F(QuickTradePanelTest, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) {
+TEST_P(QuickPanelOverMidnight, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) {
     constexpr int64_t kDay = 86400000;
     ASSERT_TRUE(launchAndLogIn());
     ASSERT_TRUE(holdOrderBookLots("zn", "2150", 2));
@@ -753,9 +780,16 @@ TEST_F(QuickTradePanelTest, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) {
     ASSERT_TRUE(driver.runUntil([&] { return panel->fanWei()->text() == "(数量范围:0-0)"; }, 10));
 
     tradeServer().ledger().setIdleLimitMs(2 * kDay);
-    const int64_t now = sim.clock().nowMs();
-    sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
-                        now);
+    const auto passMidnight = [&] {
+        const int64_t now = sim.clock().nowMs();
+        sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
+                            now);
+    };
+    if (GetParam() == OverMidnight::byALineSwitch) {
+        ASSERT_NO_FATAL_FAILURE(switchLineAcross(passMidnight));
+    } else {
+        passMidnight();
+    }
     EXPECT_TRUE(driver.runUntil([&] { return panel->fanWei()->text() == "(数量范围:1-2)"; }, 10));
     // The open orders, asked again for the new day, under the busy overlay.
     ASSERT_TRUE(driver.runUntil([&] { return VKJYCommonViewUtil::activityCount() == 0; }));
@@ -770,6 +804,13 @@ TEST_F(QuickTradePanelTest, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) {
         10))
         << panel->fanWei()->text();
 }
+
+INSTANTIATE_TEST_SUITE_P(DayEnd, QuickPanelOverMidnight,
+                         ::testing::Values(OverMidnight::onTheLine, OverMidnight::byALineSwitch),
+                         [](const ::testing::TestParamInfo<OverMidnight>& info) {
+                             return info.param == OverMidnight::onTheLine ? "onTheLine"
+                                                                          : "byALineSwitch";
+                         });
 
 // Open orders that failed to come leave the delisting range unknown, never taken as none: the
 // panel refuses, says why and asks again at that tap, and delists once the range has come.
