@@ -120,10 +120,8 @@ std::string PXJYAccountInfoViewController::accountsPath() const {
 }
 
 void PXJYAccountInfoViewController::reloadTableView() {
-    const PXTradePeiZhi& peiZhi = module().PXJYPeiZhi();
-    m_loggedIn = {peiZhi.platformCODE(), peiZhi.environmentCODE(),
-                  module().defaultString("JYUserName")};
-    m_allAccountArray = PXJYSavedAccounts(accountsPath()).environments(peiZhi.platformCODE());
+    m_loggedIn = PXJYSavedAccounts::loggedIn();
+    m_allAccountArray = PXJYSavedAccounts(accountsPath()).environments(m_loggedIn.platformCode);
     m_tableView->reloadData();
     if (m_allAccountArray.empty()) {
         logOffAndLeave();
