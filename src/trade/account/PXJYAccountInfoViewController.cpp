@@ -120,9 +120,8 @@ std::string PXJYAccountInfoViewController::accountsPath() const {
 }
 
 void PXJYAccountInfoViewController::reloadTableView() {
-    m_currentAccountLogin = module().defaultString("JYUserName");
-    m_allAccountArray =
-        PXJYSavedAccounts(accountsPath()).environments(module().PXJYPeiZhi().platformCODE());
+    m_loggedIn = PXJYSavedAccounts::loggedIn();
+    m_allAccountArray = PXJYSavedAccounts(accountsPath()).environments(m_loggedIn.platformCode);
     m_tableView->reloadData();
     if (m_allAccountArray.empty()) {
         logOffAndLeave();
@@ -153,6 +152,11 @@ void PXJYAccountInfoViewController::logOffAndLeave() {
 const std::string& PXJYAccountInfoViewController::nameAt(IndexPath indexPath) const {
     return m_allAccountArray.at(static_cast<size_t>(indexPath.section))
         .second.at(static_cast<size_t>(indexPath.row));
+}
+
+PXJYSavedAccount PXJYAccountInfoViewController::accountAt(IndexPath indexPath) const {
+    return {module().PXJYPeiZhi().platformCODE(),
+            m_allAccountArray.at(static_cast<size_t>(indexPath.section)).first, nameAt(indexPath)};
 }
 
 int PXJYAccountInfoViewController::numberOfSections(TableView&) {
@@ -199,7 +203,7 @@ std::unique_ptr<View> PXJYAccountInfoViewController::getCellView(IndexPath index
     front->setBackgroundColor(PXTradeViewKit::background());
     front->addSubview(PXTradeViewKit::label(Rect(15, 0, 250, kInfoRowHeight), "账号:" + name, 16,
                                             Color::white(0.8)));
-    if (name == m_currentAccountLogin) {
+    if (isLoggedIn(indexPath)) {
         front->addSubview(
             std::make_unique<ImageView>(Rect(250, 10, 52, 24), Image::named("quan_press.png")));
     } else {
@@ -242,7 +246,7 @@ void PXJYAccountInfoViewController::didSelectRow(TableView&, IndexPath indexPath
 
 void PXJYAccountInfoViewController::didSelectRow(IndexPath indexPath) {
     m_selectIndex = indexPath;
-    if (nameAt(indexPath) != m_currentAccountLogin) {
+    if (!isLoggedIn(indexPath)) {
         askFirst(kSwitchTag, "查看非登录账号信息需先切换账户，确认切换账户？", "确定");
         return;
     }
@@ -290,10 +294,7 @@ void PXJYAccountInfoViewController::loginButtonClick(IndexPath indexPath) {
 
 void PXJYAccountInfoViewController::pushSimpleLoginVC() {
     auto login = std::make_unique<PXJYSimpleLoginVC>();
-    login->setSelectedAccount(
-        {module().PXJYPeiZhi().platformCODE(),
-         m_allAccountArray.at(static_cast<size_t>(m_selectIndex.section)).first,
-         nameAt(m_selectIndex)});
+    login->setSelectedAccount(accountAt(m_selectIndex));
     pushLogin(std::move(login));
 }
 
@@ -312,7 +313,7 @@ void PXJYAccountInfoViewController::pushLogin(std::unique_ptr<Login> login) {
 
 void PXJYAccountInfoViewController::deleteButtonClick(IndexPath indexPath) {
     m_selectIndex = indexPath;
-    if (nameAt(indexPath) == m_currentAccountLogin) {
+    if (isLoggedIn(indexPath)) {
         askFirst(kDeleteLoggedInTag, "确定要删除当前登录账户吗?", "确定");
         return;
     }
@@ -332,16 +333,13 @@ void PXJYAccountInfoViewController::deleteLoggedInAccount() {
 }
 
 void PXJYAccountInfoViewController::deleteAccount() {
-    const std::string environment =
-        m_allAccountArray.at(static_cast<size_t>(m_selectIndex.section)).first;
-    PXJYSavedAccounts(accountsPath())
-        .removeAccount({module().PXJYPeiZhi().platformCODE(), environment, nameAt(m_selectIndex)});
+    PXJYSavedAccounts(accountsPath()).removeAccount(accountAt(m_selectIndex));
     reloadTableView();
 }
 
 void PXJYAccountInfoViewController::ChangePasswordButtonClick(IndexPath indexPath) {
     m_selectIndex = indexPath;
-    if (nameAt(indexPath) == m_currentAccountLogin) {
+    if (isLoggedIn(indexPath)) {
         m_modifyTradePasswordVC->slideIn();
         return;
     }

@@ -20,6 +20,7 @@
 #include "trade/account/PXJYAccountDetailView.h"
 #include "trade/common/PXTradeShownAccount.h"
 #include "trade/core/PXTradeNetworkManger.h"
+#include "trade/login/PXJYSavedAccounts.h"
 
 class PXJYChangeThePasswordVC;
 class PXTradeReplyRelay;
@@ -75,6 +76,8 @@ public:
 
 private:
     const std::string& nameAt(IndexPath indexPath) const;
+    PXJYSavedAccount accountAt(IndexPath indexPath) const;
+    bool isLoggedIn(IndexPath indexPath) const { return accountAt(indexPath) == m_loggedIn; }
     std::unique_ptr<View> getCellView(IndexPath indexPath);
     void askFirst(int tag, const std::string& message, const std::string& confirm);
     void pushSimpleLoginVC();
@@ -91,7 +94,8 @@ private:
     PXJYAccountDetailView* m_accountDetailView = nullptr;
     TableView* m_tableView = nullptr;
     std::vector<Environment> m_allAccountArray;
-    std::string m_currentAccountLogin;
+    // The same number in another environment is another account: not this one.
+    PXJYSavedAccount m_loggedIn;
     IndexPath m_selectIndex;
     PXJYChangeThePasswordVC* m_modifyTradePasswordVC = nullptr;
     // The logoff of this screen went out; it is sent once at most.

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 #include "shell/VKJYAppDelegate.h"
+#include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradePeiZhi.h"
 
 namespace {
@@ -29,6 +31,12 @@ PropertyList& dictionaryEntry(PropertyList& parent, const std::string& key) {
 PXJYSavedAccounts PXJYSavedAccounts::ofApplication() {
     auto* app = VKJYAppDelegate::shared();
     return PXJYSavedAccounts(app ? app->accountInfoFilePath() : std::string());
+}
+
+PXJYSavedAccount PXJYSavedAccounts::loggedIn() {
+    const PXTradePeiZhi& peiZhi = PXTradeModule::shared().PXJYPeiZhi();
+    return {peiZhi.platformCODE(), peiZhi.environmentCODE(),
+            UserDefaults::standardUserDefaults().stringForKey("JYUserName")};
 }
 
 std::vector<std::string> PXJYSavedAccounts::accounts(const std::string& platform,

@@ -22,6 +22,9 @@ public:
     explicit PXJYSavedAccounts(std::string path) : m_path(std::move(path)) {}
     // The application's file (the application delegate's accountInfoFilePath).
     static PXJYSavedAccounts ofApplication();
+    // The account of the last login: the trading configuration's platform and environment with
+    // the saved user name. The same number under another environment is another account.
+    static PXJYSavedAccount loggedIn();
 
     // The accounts of one platform and environment.
     std::vector<std::string> accounts(const std::string& platform,

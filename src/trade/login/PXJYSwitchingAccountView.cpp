@@ -83,8 +83,8 @@ void PXJYSwitchingAccountView::closeList() {
 
 void PXJYSwitchingAccountView::reloadTableView() {
     setSwitchingAccountViewValue();
-    m_currentAccountLogin = UserDefaults::standardUserDefaults().stringForKey("JYUserName");
-    m_allAccountArray = PXJYSavedAccounts::ofApplication().environments(peiZhi().platformCODE());
+    m_loggedIn = PXJYSavedAccounts::loggedIn();
+    m_allAccountArray = PXJYSavedAccounts::ofApplication().environments(m_loggedIn.platformCode);
     m_environmentListView->reloadData();
 }
 
@@ -95,20 +95,27 @@ void PXJYSwitchingAccountView::headerButtonClick() {
     }
 }
 
-void PXJYSwitchingAccountView::didSelectRow(IndexPath indexPath) {
+std::optional<PXJYSavedAccount> PXJYSwitchingAccountView::accountAt(IndexPath indexPath) const {
     const auto section = static_cast<size_t>(indexPath.section);
     const auto row = static_cast<size_t>(indexPath.row);
     if (section >= m_allAccountArray.size() || row >= m_allAccountArray[section].second.size()) {
+        return std::nullopt;
+    }
+    return PXJYSavedAccount{m_loggedIn.platformCode, m_allAccountArray[section].first,
+                            m_allAccountArray[section].second[row]};
+}
+
+void PXJYSwitchingAccountView::didSelectRow(IndexPath indexPath) {
+    const auto account = accountAt(indexPath);
+    if (!account) {
         return;
     }
-    const PXJYSavedAccount account{peiZhi().platformCODE(), m_allAccountArray[section].first,
-                                   m_allAccountArray[section].second[row]};
-    if (account.userName == m_currentAccountLogin) {
+    if (*account == m_loggedIn) {
         restartTimers();
         return;
     }
     if (m_delegate) {
-        m_delegate->PXPushSimpleLoginVC(account);
+        m_delegate->PXPushSimpleLoginVC(*account);
     }
 }
 
@@ -175,15 +182,13 @@ std::shared_ptr<TableViewCell> PXJYSwitchingAccountView::cellForRow(TableView& t
     }
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(PXJYLoginStyle::listBackground());
-    const auto section = static_cast<size_t>(indexPath.section);
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (section >= m_allAccountArray.size() || row >= m_allAccountArray[section].second.size()) {
+    const auto account = accountAt(indexPath);
+    if (!account) {
         return cell;
     }
-    const std::string& account = m_allAccountArray[section].second[row];
-    cell->contentView()->addSubview(PXJYLoginStyle::label(Rect(5, 0, 130, kRowHeight), account, 14,
-                                                          PXJYLoginStyle::lightText()));
-    const bool loggedIn = account == m_currentAccountLogin;
+    cell->contentView()->addSubview(PXJYLoginStyle::label(
+        Rect(5, 0, 130, kRowHeight), account->userName, 14, PXJYLoginStyle::lightText()));
+    const bool loggedIn = *account == m_loggedIn;
     auto status =
         PXJYLoginStyle::label(Rect(125, 0, 50, kRowHeight), loggedIn ? "已登录" : "   登录", 14,
                               loggedIn ? Color::whiteColor() : PXJYLoginStyle::lightText());

@@ -11,6 +11,7 @@
 //
 // Owners make it with initWithFrame (the constructor), then initSwitchingAccountView(rect).
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ public:
 private:
     void closeList();
     static void restartTimers();
+    // The saved account of a row, or none for a row the list no longer has.
+    std::optional<PXJYSavedAccount> accountAt(IndexPath indexPath) const;
 
     PXJYSwitchingAccountViewDelegate* m_delegate = nullptr;
     Button* m_accountButton = nullptr;
@@ -68,6 +71,6 @@ private:
     TableView* m_environmentListView = nullptr;
     // Environment code with its accounts, for each environment of the platform that has some.
     std::vector<std::pair<std::string, std::vector<std::string>>> m_allAccountArray;
-    std::string m_currentAccountLogin;
+    PXJYSavedAccount m_loggedIn;
     bool m_hide = true;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -54,7 +53,7 @@ PXTradeHomeView::PXTradeHomeView(const Rect& frame) : View(frame) {
 void PXTradeHomeView::reloadTableView() {
     m_allAccountArray.clear();
     setCommodityAllKeys();
-    m_currentAccountLogin = UserDefaults::standardUserDefaults().stringForKey("JYUserName");
+    m_loggedIn = PXJYSavedAccounts::loggedIn();
     m_allAccountArray = PXJYSavedAccounts::ofApplication().allAccounts();
     forgetOpenRowIfGone();
     m_chiCangListView->reloadData();
@@ -73,7 +72,7 @@ void PXTradeHomeView::setCommodityAllKeys() {
 }
 
 bool PXTradeHomeView::isOpen(const PXJYChiCangHuiZong& summary) const {
-    return m_openRow && m_openRow->account == m_currentAccountLogin &&
+    return m_openRow && m_openRow->account == m_loggedIn &&
            m_openRow->commodityCode == summary.commodityCode &&
            m_openRow->buySellSign == summary.buySellSign;
 }
@@ -106,7 +105,7 @@ std::optional<IndexPath> PXTradeHomeView::selectedCellIndexPath() const {
 
 std::optional<int> PXTradeHomeView::loggedInSection() const {
     for (size_t i = 0; i < m_allAccountArray.size(); ++i) {
-        if (m_allAccountArray[i].userName == m_currentAccountLogin) {
+        if (m_allAccountArray[i] == m_loggedIn) {
             return static_cast<int>(i);
         }
     }
@@ -119,8 +118,7 @@ int PXTradeHomeView::numberOfSections(TableView&) {
 
 int PXTradeHomeView::numberOfRows(TableView&, int section) {
     const auto index = static_cast<size_t>(section);
-    if (index >= m_allAccountArray.size() ||
-        m_allAccountArray[index].userName != m_currentAccountLogin) {
+    if (index >= m_allAccountArray.size() || m_allAccountArray[index] != m_loggedIn) {
         return 0;
     }
     return static_cast<int>(m_commodityAllKeys.size()) + kFirstHoldingRow;
@@ -165,8 +163,7 @@ std::shared_ptr<View> PXTradeHomeView::viewForHeader(TableView& table, int secti
         return account;
     }
     const PXJYSavedAccount& saved = m_allAccountArray[index];
-    account->show(saved, section, heightForHeader(table, section).value_or(0),
-                  saved.userName == m_currentAccountLogin);
+    account->show(saved, section, heightForHeader(table, section).value_or(0), saved == m_loggedIn);
     return account;
 }
 
@@ -299,7 +296,7 @@ void PXTradeHomeView::didSelectRow(TableView& table, IndexPath indexPath) {
     if (m_openRow || !tapped) {
         m_openRow.reset();
     } else {
-        m_openRow = OpenRow{m_currentAccountLogin, tapped->commodityCode, tapped->buySellSign};
+        m_openRow = OpenRow{m_loggedIn, tapped->commodityCode, tapped->buySellSign};
     }
     table.reloadData();
     if (row + 1 == m_commodityAllKeys.size()) {
@@ -316,7 +313,7 @@ void PXTradeHomeView::headerButtonClick(int section) {
     if (index >= m_allAccountArray.size()) {
         return;
     }
-    if (m_allAccountArray[index].userName == m_currentAccountLogin) {
+    if (m_allAccountArray[index] == m_loggedIn) {
         m_chiCangListView->reloadData();
         return;
     }

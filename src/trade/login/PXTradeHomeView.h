@@ -73,13 +73,14 @@ private:
     // The open row is its holding's (commodity and side) under the account it was opened in,
     // not a place in the list: it follows its holding when rows or sections move and goes with it.
     struct OpenRow {
-        std::string account;
+        PXJYSavedAccount account;
         std::string commodityCode;
         std::string buySellSign;
     };
 
     PXTradeHomeViewDelegate* m_delegate = nullptr;
-    std::string m_currentAccountLogin;
+    // Its platform, environment and number: the same number elsewhere is another account.
+    PXJYSavedAccount m_loggedIn;
     std::vector<PXJYSavedAccount> m_allAccountArray;
     PXTradeSummaryList m_commodityAllKeys;
     size_t m_realSummaries = 0;

@@ -58,15 +58,21 @@ void PXHuiZongXiangQingScreen::viewWillDisappear(bool) {
 
 void PXHuiZongXiangQingScreen::selectedAnCommodity(std::shared_ptr<PXJYChiCangHuiZong> summary) {
     view();
-    m_summary = std::move(summary);
+    m_summary.choose(std::move(summary), PXTradeModule::shared().PXJYData());
     setHuiZongDetailValue();
 }
 
 void PXHuiZongXiangQingScreen::setHuiZongDetailValue() {
-    if (!m_summary) {
+    const PXTradeData& store = PXTradeModule::shared().PXJYData();
+    if (m_summary.forgetIfGone(store)) {
+        showNoRows();
         return;
     }
-    auto values = PXHuiZongXiangQingRows::values(*m_summary, PXTradeModule::shared().PXJYData());
+    const auto current = m_summary.current(store);
+    if (!current) {
+        return;
+    }
+    auto values = PXHuiZongXiangQingRows::values(*current, store);
     if (values.empty()) {
         return;
     }
@@ -79,7 +85,11 @@ void PXHuiZongXiangQingScreen::setHuiZongDetailValue() {
 }
 
 void PXHuiZongXiangQingScreen::forgetAccount() {
-    m_summary.reset();
+    m_summary.forget();
+    showNoRows();
+}
+
+void PXHuiZongXiangQingScreen::showNoRows() {
     m_listView->setExplanationArray({});
     m_listView->setDataArray({});
     m_listView->listView()->reloadData();
@@ -87,12 +97,12 @@ void PXHuiZongXiangQingScreen::forgetAccount() {
 
 void PXHuiZongXiangQingScreen::detialButtonAction() {
     NavigationController* navigation = navigationController();
-    if (refusesTap() || !m_summary || !navigation) {
+    if (refusesTap() || !chiCangCommodity() || !navigation) {
         return;
     }
     PXTradeScreenArgs args;
-    args.commodityCode = m_summary->commodityCode;
-    args.buySellSign = m_summary->buySellSign;
+    args.commodityCode = chiCangCommodity()->commodityCode;
+    args.buySellSign = chiCangCommodity()->buySellSign;
     auto screen = PXTradeScreenFactory::create(kDetailQueryScreen, args);
     if (!screen) {
         return;

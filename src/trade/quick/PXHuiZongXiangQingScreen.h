@@ -1,15 +1,17 @@
 #pragma once
 // What both position summary detail screens share: the title bar "持牌单详细", the summary's
 // eight caption/value rows refilled on every trading price refresh while shown, and "查看明细",
-// which opens the holding detail query filtered to the summary's commodity and side. Shown again
-// after another logon, it shows nothing: the summary was another account's holding, and a
-// holding of the account now logged in is never taken for it. The variants add their buttons
-// under the list. Owned by the navigation controller. Main thread.
+// which opens the holding detail query filtered to the summary's commodity and side. The rows are
+// the holding's as the store holds it now, not the record handed in; once the holding goes
+// (closed, or another logon) it shows nothing, and a holding of that commodity and side opened
+// later is never taken for it. The variants add their buttons under the list. Owned by the
+// navigation controller. Main thread.
 
 #include <memory>
 
 #include "platform/ui/ViewController.h"
 #include "shell/VKJYNavigationBarViewDelegate.h"
+#include "trade/close/PXHoldingChoice.h"
 #include "trade/common/PXTradeShownAccount.h"
 #include "trade/common/PXTradeWhileShown.h"
 
@@ -24,10 +26,14 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    const std::shared_ptr<PXJYChiCangHuiZong>& chiCangCommodity() const { return m_summary; }
+    // The summary handed in, while its holding lasts.
+    const std::shared_ptr<PXJYChiCangHuiZong>& chiCangCommodity() const {
+        return m_summary.chosen();
+    }
     // Sets the summary and fills the screen.
     virtual void selectedAnCommodity(std::shared_ptr<PXJYChiCangHuiZong> summary);
-    // Refills the rows; a commodity the store does not know leaves them as they were.
+    // Refills the rows; a commodity the store does not know leaves them as they were, a holding
+    // gone empties them.
     virtual void setHuiZongDetailValue();
     void detialButtonAction();
     void VKJYNavBackAction() override;
@@ -52,10 +58,12 @@ protected:
     PXTradeShownAccount& shownAccount() { return m_shownAccount; }
 
 private:
+    void showNoRows();
+
     VKJYNavigationBarView* m_navigationBarView = nullptr;
     PXJYHuiZongXiangQingListView* m_listView = nullptr;
     Button* m_detailButton = nullptr;
-    std::shared_ptr<PXJYChiCangHuiZong> m_summary;
+    PXHoldingChoice m_summary;
     PXTradeWhileShown m_whileShown;
     PXTradeShownAccount m_shownAccount{[this] { forgetAccount(); }, {}, [this] { showAccount(); }};
 };

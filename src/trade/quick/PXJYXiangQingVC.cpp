@@ -107,12 +107,14 @@ void PXJYXiangQingVC::selectedAnCommodity(std::shared_ptr<PXJYChiCangHuiZong> su
 }
 
 void PXJYXiangQingVC::setHuiZongDetailValue() {
+    const bool held = chiCangCommodity() != nullptr;
     PXHuiZongXiangQingScreen::setHuiZongDetailValue();
-    const auto& summary = chiCangCommodity();
-    if (!summary) {
+    if (!held) {
         return;
     }
-    m_board->fill(store(), summary->commodityCode);
+    // At the look that finds the holding gone, the panel forgets it too.
+    const auto& summary = chiCangCommodity();
+    m_board->fill(store(), summary ? summary->commodityCode : "");
     PXShiJiaZhuanRangFill::refresh(*m_SJPCView, store(), m_transferHolding, m_newDanHao);
 }
 

@@ -22,6 +22,7 @@
 #include "trade/core/PXTradeTimerManger.h"
 #include "trade/login/PXJYCaptchaButton.h"
 #include "trade/login/PXJYLoginForm.h"
+#include "trade/login/PXJYSavedAccounts.h"
 #include "trade/login/PXJYSimpleLoginVC.h"
 #include "trade/login/PXJYTradeLoginVC.h"
 #include "trade/login/PXTradeLoginScreens.h"
@@ -50,9 +51,13 @@ protected:
         screen = open<PXJYAccountInfoViewController>("PXJYAccountInfoViewController");
         return screen;
     }
-    IndexPath rowOf(const std::string& name) {
+    // The name's row, in the first environment listing it or in the one given.
+    IndexPath rowOf(const std::string& name, const std::string& environment = "") {
         const auto& environments = screen->allAccountArray();
         for (size_t s = 0; s < environments.size(); ++s) {
+            if (!environment.empty() && environments[s].first != environment) {
+                continue;
+            }
             const auto& names = environments[s].second;
             for (size_t r = 0; r < names.size(); ++r) {
                 if (names[r] == name) {
@@ -137,6 +142,7 @@ protected:
 
 TEST_F(AccountInfoTest, shouldListSavedAccountsKeepTheHeartbeatAndOpenTheLoggedInDetail) {
     saveMoreAccounts();
+    ASSERT_TRUE(PXJYSavedAccounts(accountsPath()).addAccount({"01", "02", loggedIn.account}));
     ASSERT_TRUE(openAccounts());
     ASSERT_EQ(screen->allAccountArray().size(), 2u);
     EXPECT_TRUE(driver.viewWithText("实盘"));
@@ -162,10 +168,13 @@ TEST_F(AccountInfoTest, shouldListSavedAccountsKeepTheHeartbeatAndOpenTheLoggedI
     EXPECT_EQ(screen->accountDetailView()->frame().x, 320);
     EXPECT_FALSE(tradeModule().PXJYTimerManger().JY_Timer());
 
-    // Another account's row offers a switch first.
-    ASSERT_TRUE(driver.tapRow(*screen->tableView(), rowOf(kDemo)));
-    EXPECT_EQ(alertMessage(), "查看非登录账号信息需先切换账户，确认切换账户？");
-    answerAlert("取消");
+    // Another account's row offers a switch first, the logged-in number in another environment
+    // too.
+    for (const IndexPath row : {rowOf(kDemo), rowOf(loggedIn.account, "02")}) {
+        ASSERT_TRUE(driver.tapRow(*screen->tableView(), row));
+        EXPECT_EQ(alertMessage(), "查看非登录账号信息需先切换账户，确认切换账户？");
+        answerAlert("取消");
+    }
 }
 
 TEST_F(AccountInfoTest, shouldDeleteAccountsKeepEmptiedEnvironmentsAndLogOffOnce) {

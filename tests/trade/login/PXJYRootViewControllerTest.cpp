@@ -105,6 +105,13 @@ TEST_F(PXJYRootViewControllerTest, shouldShowTheAccountFiguresOfTheSimulatorsAcc
     PXTradeHomeView* home = root->tradeHomeView();
     EXPECT_EQ(home->chiCangListView()->numberOfRows(0),
               static_cast<int>(home->commodityAllKeys().size()) + 2);
+
+    // The same number saved under the demo environment is another account: none of these
+    // figures under it.
+    ASSERT_TRUE(PXJYSavedAccounts::ofApplication().addAccount({"01", "02", "100000000000002"}));
+    home->reloadTableView();
+    EXPECT_EQ(home->loggedInSection(), 0);
+    EXPECT_EQ(home->chiCangListView()->numberOfRows(1), 0);
 }
 
 TEST_F(PXJYRootViewControllerTest, shouldListTheHoldingsAndOpenARowIntoItsOrderButtons) {

@@ -208,6 +208,9 @@ TEST_F(PXJYSwitchingAccountTest, shouldKeepTheFirstAccountLoggedInWhenTheSwitchH
 
 TEST_F(PXJYSwitchingAccountTest, shouldSwitchFromThePanelOfAnOrderScreen) {
     ASSERT_TRUE(logInWithTwoSavedAccounts());
+    // The same number under the demo environment is another account, not the one in use.
+    ASSERT_TRUE(
+        PXJYSavedAccounts(delegate->accountInfoFilePath()).addAccount({"01", "02", kFirst}));
     auto* host = pushOnTradeTab(std::make_unique<SwitcherHostScreen>());
     ASSERT_TRUE(host);
     PXJYSwitchingAccountView* panel = host->switcher;
@@ -215,7 +218,7 @@ TEST_F(PXJYSwitchingAccountTest, shouldSwitchFromThePanelOfAnOrderScreen) {
     EXPECT_EQ(driver.textOf(panel->panFu()), "实盘");
     ASSERT_TRUE(driver.tap(panel->accountButton()));
     EXPECT_EQ(panel->frame().height, PXJYSwitchingAccountView::kOpenHeight);
-    EXPECT_TRUE(driver.viewWithText("已登录"));
+    EXPECT_EQ(driver.viewsWithText("已登录").size(), 1u);
     EXPECT_TRUE(driver.viewWithText("添加账号"));
     snapshot("switch-panel");
 

@@ -333,7 +333,8 @@ TEST_F(QuickShortcuts, theOneCommodityBoardShowsTheSummaryBeforeANumberIsPicked)
     EXPECT_EQ(sell.text(), simPrice("AG", false));
 }
 
-// A holding number closed meanwhile is gone from the panel once the holdings are asked again.
+// A holding number closed meanwhile is gone from the panel once the holdings are asked again;
+// the summary it was the whole of is gone from the rows.
 TEST_F(QuickShortcuts, aHoldingNumberClosedMeanwhileLeavesTheDetailsPanelNothingToSend) {
     auto* screen = openShortcutAs<PXJYXiangQingVC>("AG", "1", 3);
     ASSERT_NE(screen, nullptr);
@@ -354,7 +355,11 @@ TEST_F(QuickShortcuts, aHoldingNumberClosedMeanwhileLeavesTheDetailsPanelNothing
     ASSERT_TRUE(driver.tap(form.danHaoButton()));
     ASSERT_TRUE(driver.runUntil([&] { return !store().chiCangMingXiXinXi().count(number); }));
     picker.VKJYNavBackAction();
+    // As the heartbeat does on a new deal of the account.
+    tradeModule().PXJYTimerManger().getChiCangHuiZong();
+    ASSERT_TRUE(driver.runUntil([&] { return heldLots("AG", "1") == 0; }));
     refresh();
+    EXPECT_TRUE(screen->ListView()->dataArray().empty());
     EXPECT_EQ(form.danHaoButton()->currentTitle(), "");
     EXPECT_EQ(form.shuLiangFanWei()->text(), "(数量范围:0-0)");
     typeOnKeypad(form.shuLiang(), "1");
