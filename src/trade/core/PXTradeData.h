@@ -135,6 +135,11 @@ public:
     // open orders and clears the stops, so what was asked before one is another day's.
     uint64_t exchangeDayEnds() const { return m_exchangeDayEnds; }
     void exchangeDayEnded() { ++m_exchangeDayEnds; }
+    // How many heartbeat answers have told of new deals of the account. A deal fills an order or
+    // a listing (another firm's taking one too), so the open orders asked before one are not
+    // the account's now.
+    uint64_t ownDealReports() const { return m_ownDealReports; }
+    void ownDealsReported() { ++m_ownDealReports; }
 
     // Holdings and account queries are numbered as they leave; on a slow line their answers can
     // come out of order, and one is stored only when no later query of its kind has been.
@@ -176,6 +181,7 @@ private:
     std::string m_currentCommodityCode;
     std::string m_tradeLinkType;
     uint64_t m_exchangeDayEnds = 0;
+    uint64_t m_ownDealReports = 0;
     PXTradeSessionLedger m_sessions;
     uint64_t m_observer = 0;
 };

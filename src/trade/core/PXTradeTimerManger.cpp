@@ -344,6 +344,7 @@ void PXTradeTimerManger::requeryHoldings() {
 void PXTradeTimerManger::chengJiaoHuiBao() {
     const JYDict report = m_transactionReporting;
     if (Text::intValue(TradeText::textAt(report, "New_Trade")) == 1) {
+        m_module.PXJYData().ownDealsReported();
         requeryHoldings();
     }
     if (TradeText::has(report, "tradeCommodity")) {

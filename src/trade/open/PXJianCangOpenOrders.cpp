@@ -10,7 +10,7 @@ void PXJianCangOpenOrders::began(const PXTradeNetworkManger& query) {
     m_answered = false;
     m_failed = false;
     m_asked = true;
-    m_day.asked();
+    m_orders.asked();
 }
 
 bool PXJianCangOpenOrders::isLatest(const PXTradeNetworkManger& reply) const {
@@ -37,7 +37,7 @@ bool PXJianCangOpenOrders::known() const {
 }
 
 bool PXJianCangOpenOrders::outdated() const {
-    return m_asked && (m_logon.ofAnotherLogon() || m_day.passed());
+    return m_asked && (m_logon.ofAnotherLogon() || m_orders.passed());
 }
 
 void PXJianCangOpenOrders::follow(const std::function<void()>& askAgain,

@@ -2,15 +2,16 @@
 // The lots waiting in the account's open orders of the commodity an order-book screen shows;
 // they bound the quantity it may still order. Only the latest query's reply counts: a new query
 // (another commodity, or the same again) starts from nothing and makes the replies of earlier
-// ones void. A count asked under an earlier logon is another account's, one asked before the
-// exchange's day end counts orders the day end withdrew. A count whose query
-// failed stays unknown, never taken as none, and is asked again when the screen shows again or
-// a tap finds the range missing. Owned by its screen; main thread.
+// ones void. A count asked under an earlier logon is another account's; one asked before the
+// exchange's day end, or before a deal of the account, counts orders the day end withdrew or
+// the deal filled. A count whose query failed stays unknown, never taken as none, and is asked
+// again when the screen shows again or a tap finds the range missing. Owned by its screen; main
+// thread.
 
 #include <functional>
 #include <memory>
 
-#include "trade/common/PXTradeDayMark.h"
+#include "trade/common/PXTradeOrdersMark.h"
 #include "trade/common/PXTradeShownAccount.h"
 #include "trade/core/PXTradeTypes.h"
 
@@ -30,8 +31,8 @@ public:
     // The latest query has been answered, under the logon in force.
     bool known() const;
     // A query was made under a logon that another has replaced since (an account switch), or
-    // before the exchange's day end: its count, and the range drawn from it, are not the
-    // account's now.
+    // before the exchange's day end or a deal of the account: its count, and the range drawn
+    // from it, are not the account's now.
     bool outdated() const;
     // At a refresh: asks again when the count is outdated, redraws the range when the
     // count is known. A failed query waits for a showing or a tap, so that a dead line is not
@@ -48,7 +49,7 @@ private:
     bool m_answered = false;
     bool m_asked = false;
     bool m_failed = false;
-    PXTradeDayMark m_day;
+    PXTradeOrdersMark m_orders;
     // The logon of the latest query; a query starts its count afresh, so there is nothing to
     // forget.
     PXTradeShownAccount m_logon{[] {}};

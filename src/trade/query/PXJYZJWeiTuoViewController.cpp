@@ -64,16 +64,16 @@ void PXJYZJWeiTuoViewController::viewDidLoad() {
 
 void PXJYZJWeiTuoViewController::viewWillAppear(bool) {
     m_shownAccount.follow();
-    followDay();
-    m_whileShown.start({{"Heartbeat", [this] { followDay(); }}});
+    followOrders();
+    m_whileShown.start({{"Heartbeat", [this] { followOrders(); }}});
 }
 
 void PXJYZJWeiTuoViewController::viewWillDisappear(bool) {
     m_whileShown.stop();
 }
 
-void PXJYZJWeiTuoViewController::followDay() {
-    if (m_day.passed() && PXTradeModule::shared().tradeLogin()) {
+void PXJYZJWeiTuoViewController::followOrders() {
+    if (m_listMark.passed() && PXTradeModule::shared().tradeLogin()) {
         zhiJiaCheck();
     }
 }
@@ -114,7 +114,7 @@ void PXJYZJWeiTuoViewController::zhiJiaCheck() {
     query["oroc"] = "";
     auto manager = PXTradeReplyRelay::newManager(*this, *this);
     m_query.began(*manager);
-    m_day.asked();
+    m_listMark.asked();
     manager->weiTuoDanChaXun(query);
 }
 

@@ -8,9 +8,9 @@
 // before it: only the latest one's answer or failure counts. The menu pushes the screen and
 // starts the first query. Shown again after another logon, it forgets the rows and the order in
 // its panel and queries for the account now logged in. A list asked before the exchange's day
-// end, which withdrew the open orders, is asked again at the heartbeat that tells of it, or when
-// the screen shows again, and the order in the panel follows. Owned by the trade tab's
-// navigation stack. Main thread.
+// end, which withdrew the open orders, or before a deal of the account, which filled one, is
+// asked again at the heartbeat that tells of it, or when the screen shows again, and the order
+// in the panel follows. Owned by the trade tab's navigation stack. Main thread.
 
 #include <memory>
 #include <optional>
@@ -21,8 +21,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/VKJYNavigationBarViewDelegate.h"
-#include "trade/common/PXTradeDayMark.h"
 #include "trade/common/PXTradeOrderGate.h"
+#include "trade/common/PXTradeOrdersMark.h"
 #include "trade/common/PXTradeShownAccount.h"
 #include "trade/common/PXTradeWhileShown.h"
 #include "trade/core/PXTradeNetworkManger.h"
@@ -79,8 +79,8 @@ private:
     // voided: its failure tells nothing.
     bool requestEnded(const PXTradeNetworkManger& reply);
     void forgetAccount();
-    // Asks again for a list the exchange's day end has outdated.
-    void followDay();
+    // Asks again for a list the exchange's day end or a deal has outdated.
+    void followOrders();
     // The order in the panel as the list now has it.
     void refreshShownOrder();
 
@@ -93,7 +93,7 @@ private:
     // The latest order query; a newer one voids an older one's answer or failure.
     PXTradeOrderGate m_query;
     PXTradeShownAccount m_shownAccount{[this] { forgetAccount(); }, [this] { zhiJiaCheck(); }};
-    PXTradeDayMark m_day;
+    PXTradeOrdersMark m_listMark;
     PXTradeWhileShown m_whileShown;
     TableView* m_tableView = nullptr;
     View* m_detailView = nullptr;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/foundation/HttpClient.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -12,6 +13,7 @@
 #include "shell/VKJYCommonViewUtil.h"
 #include "shell/VKJYDirectoryServerModel.h"
 #include "shell/VKJYTabBarHelper.h"
+#include "sim/trade/SimTradeLedger.h"
 #include "sim/trade/SimTradeServer.h"
 #include "trade/core/PXJYCeSuVC.h"
 #include "trade/core/PXTradeData.h"
@@ -318,6 +320,48 @@ void TradeSessionFixture::typeOnKeypad(TextField* field, const std::string& digi
                                        {"SESSION_ID", session ? session->JYsessionID : ""}});
     if (reply.value("retcode", -1) != 0) {
         return ::testing::AssertionFailure() << reply.dump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TradeSessionFixture::listAtTheExchange(const std::string& code,
+                                                                  const std::string& side,
+                                                                  const std::string& price, int qty,
+                                                                  int64_t* listing) {
+    SimTradeLedger& ledger = tradeServer().ledger();
+    const auto& session = tradeModule().PXJYData().tradeSession();
+    const SimJson reply = ledger.handle(SimTradeLink::Trade, "order_list",
+                                        {{"USER_ID", loggedIn.account},
+                                         {"BUY_SELL", side},
+                                         {"COMMODITY_ID", code},
+                                         {"PRICE", price},
+                                         {"QTY", std::to_string(qty)},
+                                         {"SETTLE_BASIS", "1"},
+                                         {"CLOSEMODE", "1"},
+                                         {"HOLDING_ID", ""},
+                                         {"LIST_ID", ""},
+                                         {"LIST_PICK", "1"},
+                                         {"P_F", "2"},
+                                         {"SESSION_ID", session ? session->JYsessionID : ""}});
+    if (reply.value("retcode", -1) != 0) {
+        return ::testing::AssertionFailure() << reply.dump();
+    }
+    *listing = ledger.books(loggedIn.account)["orders"].back()["no"].get<int64_t>();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TradeSessionFixture::heardWithARefresh() {
+    const auto quiet = [] {
+        return HttpClient::exchangesInFlight() == 0 && VKJYCommonViewUtil::activityCount() == 0;
+    };
+    const size_t beats = received("SYS_TIME_QUERY").size();
+    if (!driver.runUntil([&] { return received("SYS_TIME_QUERY").size() > beats; }, kStepSeconds) ||
+        !driver.runUntil(quiet, kStepSeconds)) {
+        return ::testing::AssertionFailure() << "no heartbeat answered";
+    }
+    tradeModule().post("JYRefreshTimer");
+    if (!driver.runUntil(quiet, kStepSeconds)) {
+        return ::testing::AssertionFailure() << "the refresh's queries were not answered";
     }
     return ::testing::AssertionSuccess();
 }

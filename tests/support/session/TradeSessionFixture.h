@@ -89,6 +89,14 @@ protected:
     ::testing::AssertionResult orderAtTheExchange(const std::string& code, const std::string& side,
                                                   const std::string& qty,
                                                   const std::string& holding = "");
+    // The account lists lots of an order-book commodity to open from another device; `listing`
+    // gets the listing's number at the exchange.
+    ::testing::AssertionResult listAtTheExchange(const std::string& code, const std::string& side,
+                                                 const std::string& price, int qty,
+                                                 int64_t* listing);
+    // Until a heartbeat the exchange answered after now has been taken, with the queries it set
+    // off, and a price refresh has followed it.
+    ::testing::AssertionResult heardWithARefresh();
     // From an order screen's switcher to the saved account of the environment list's second
     // row, typed and confirmed on the switch screen; true once `back` is on top again, logged in
     // and idle.

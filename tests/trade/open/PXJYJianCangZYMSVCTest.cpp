@@ -5,6 +5,7 @@
 #include "OpenScreenTest.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -15,8 +16,10 @@
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "sim/core/SimClock.h"
+#include "sim/trade/SimTradeLedger.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
 #include "trade/common/PXTradeScreenFactory.h"
+#include "trade/core/PXTradeCommodity.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeTimerManger.h"
@@ -114,6 +117,56 @@ protected:
         });
     }
     size_t bookQueries() { return received("faes_sellingbuying_query").size(); }
+
+    // The range the exchange takes now: the largest holding less the lots held and still open.
+    std::string rangeTheExchangeTakes() {
+        const SimJson books = tradeServer().ledger().books(loggedIn.account);
+        int taken = 0;
+        for (const auto& holding : books["holdings"]) {
+            taken += holding["commodity"] == "zn" ? holding["qty"].get<int>() : 0;
+        }
+        for (const auto& order : books["orders"]) {
+            const int status = order["status"].get<int>();
+            const bool open = order["commodity"] == "zn" && (status == 1 || status == 4);
+            taken += open ? order["qty"].get<int>() - order["traded"].get<int>() : 0;
+        }
+        const auto& zn = *tradeModule().PXJYData().shangPinXinXi().at("zn");
+        return "(摘牌范围:" + zn.DBZuiXiaoKeWeiTuoLiang + "-" +
+               std::to_string(Text::intValue(zn.ZuiDaChiCangLiang) - taken) + ")";
+    }
+    // Two lots to open listed from another device of the account, then each form whose range
+    // the open orders bound shown; `upset` moves that listing at the exchange, and within a
+    // heartbeat and a price refresh the form's range is the exchange's again.
+    void formsOnShowFollowTheListing(const std::function<void(int64_t listing)>& upset) {
+        const std::function<PXJianCangFormView*()> forms[] = {
+            [&]() -> PXJianCangFormView* {
+                return openOrderBook() && driver.tap(orderBook->ZJbutton())
+                           ? orderBook->tiaoJianZhaiPaiView()
+                           : nullptr;
+            },
+            [&]() -> PXJianCangFormView* {
+                PXTradeScreenArgs args;
+                args.commodityCode = "zn";
+                auto* listing = dynamic_cast<PXJYGuaPaiViewController*>(
+                    pushOnTradeTab(PXTradeScreenFactory::create("PXJYGuaPaiViewController", args)));
+                return listing ? listing->guaPaiView() : nullptr;
+            },
+        };
+        for (const auto& open : forms) {
+            int64_t listing = 0;
+            ASSERT_TRUE(listAtTheExchange("zn", "1", "2150", 2, &listing));
+            PXJianCangFormView* form = open();
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(driver.runUntil([&] {
+                return form->fanWei()->text() == rangeTheExchangeTakes();
+            })) << form->fanWei()->text();
+            upset(listing);
+            ASSERT_TRUE(heardWithARefresh());
+            EXPECT_EQ(form->fanWei()->text(), rangeTheExchangeTakes());
+            tradeNavigation()->popToRootViewController(false);
+            driver.settle();
+        }
+    }
 
     PXJYJianCangZYMSVC* orderBook = nullptr;
 };
@@ -660,51 +713,18 @@ TEST_F(OrderBookOpening, anAccountSwitchOnTheFormBoundsTheRangeByTheNewAccount) 
 TEST_F(OrderBookOpening, theFormsOnShowCountNoOrderTheExchangesDayEndWithdrew) {
     constexpr int64_t kDay = 86400000;
     tradeServer().ledger().setIdleLimitMs(3 * kDay);
-    PXJYGuaPaiViewController* listing = nullptr;
-    const std::function<PXJianCangFormView*()> forms[] = {
-        [&]() -> PXJianCangFormView* {
-            return openOrderBook() && driver.tap(orderBook->ZJbutton())
-                       ? orderBook->tiaoJianZhaiPaiView()
-                       : nullptr;
-        },
-        [&]() -> PXJianCangFormView* {
-            PXTradeScreenArgs args;
-            args.commodityCode = "zn";
-            listing = dynamic_cast<PXJYGuaPaiViewController*>(
-                pushOnTradeTab(PXTradeScreenFactory::create("PXJYGuaPaiViewController", args)));
-            return listing ? listing->guaPaiView() : nullptr;
-        },
-    };
-    for (const auto& open : forms) {
-        // Two lots to open, listed from another device of the account.
-        const SimJson listed = tradeServer().ledger().handle(
-            SimTradeLink::Trade, "order_list",
-            {{"USER_ID", loggedIn.account},
-             {"BUY_SELL", "1"},
-             {"COMMODITY_ID", "zn"},
-             {"PRICE", "2150"},
-             {"QTY", "2"},
-             {"SETTLE_BASIS", "1"},
-             {"CLOSEMODE", "1"},
-             {"HOLDING_ID", ""},
-             {"LIST_ID", ""},
-             {"LIST_PICK", "1"},
-             {"P_F", "2"},
-             {"SESSION_ID", tradeModule().PXJYData().tradeSession()->JYsessionID}});
-        ASSERT_EQ(listed.value("retcode", -1), 0) << listed.dump();
-        PXJianCangFormView* form = open();
-        ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(driver.runUntil([&] { return form->fanWei()->text() == "(摘牌范围:1-498)"; }))
-            << form->fanWei()->text();
+    formsOnShowFollowTheListing([&](int64_t) {
         const int64_t now = sim.clock().nowMs();
         sim.clock().advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 1000 -
                             now);
-        EXPECT_TRUE(
-            driver.runUntil([&] { return form->fanWei()->text() == "(摘牌范围:1-500)"; }, 10))
-            << form->fanWei()->text();
-        tradeNavigation()->popToRootViewController(false);
-        driver.settle();
-    }
+    });
+}
+
+// Another firm takes the account's listing: its lots are held now, no longer open, and the forms
+// on show count them once, within a heartbeat and a price refresh.
+TEST_F(OrderBookOpening, theFormsOnShowCountAListingAnotherFirmTookOnceAsHeld) {
+    formsOnShowFollowTheListing(
+        [&](int64_t listing) { ASSERT_TRUE(tradeServer().ledger().takeListing(listing, "F002")); });
 }
 
 // Another account logs on while a form whose range its open orders and holdings bound is on

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "QueryScreenTest.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/Timer.h"
@@ -7,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/VKJYCommonViewUtil.h"
+#include "sim/core/SimClock.h"
 #include "sim/trade/SimTradeServer.h"
 #include "trade/close/PXJYWeiTuoListView.h"
 #include "trade/core/PXTradeModule.h"
@@ -37,6 +41,28 @@ protected:
 
     bool panelShown(PXJYZJWeiTuoViewController& screen) {
         return screen.detailView()->frame().x == 0;
+    }
+
+    // An open order's panel on show with the heartbeat running; `upset` ends the order at the
+    // exchange, and within a heartbeat the list and the panel show its `status`, the withdrawal
+    // off. The screen, or null when it did not.
+    PXJYZJWeiTuoViewController* orderOnShowFollows(const std::function<void()>& upset,
+                                                   const std::string& status) {
+        placeOrder(quoteModeCommodity(), 0.5);
+        auto* screen = openOrders();
+        if (!screen || !openRow(*screen, rowWithStatus(*screen, "已委托")) ||
+            !screen->withdrawButton()->isEnabled()) {
+            ADD_FAILURE() << "no open order on show";
+            return nullptr;
+        }
+        tradeModule().PXJYTimerManger().setJYHeartTimer();
+        upset();
+        EXPECT_TRUE(driver.runUntil([&] { return rowWithStatus(*screen, status) == 0; }, 10));
+        EXPECT_EQ(screen->dataList().size(), 1u);
+        EXPECT_TRUE(panelShown(*screen));
+        EXPECT_FALSE(screen->withdrawButton()->isEnabled());
+        EXPECT_EQ(screen->showListView()->dataArray().at(10), status);
+        return screen;
     }
 
     bool openRow(PXJYZJWeiTuoViewController& screen, int row) {
@@ -95,22 +121,23 @@ TEST_F(OrderQueryTest, shouldWithdrawAnOpenOrderOnceAndQueryAgain) {
 // order is withdrawn, and a list on show with the order in its panel shows so within a heartbeat.
 TEST_F(OrderQueryTest, shouldShowADayOrderWithdrawnOnceTheExchangesDayEnded) {
     constexpr int64_t kDay = 86400000;
-    placeOrder(quoteModeCommodity(), 0.5);
-    auto* screen = openOrders();
+    auto* screen = orderOnShowFollows(
+        [&] {
+            tradeServer().ledger().setIdleLimitMs(2 * kDay);
+            SimClock& clock = sim.clock();
+            const int64_t now = clock.nowMs();
+            clock.advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 60000 -
+                          now);
+        },
+        "已撤单");
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(openRow(*screen, rowWithStatus(*screen, "已委托")));
-    ASSERT_TRUE(screen->withdrawButton()->isEnabled());
-    tradeModule().PXJYTimerManger().setJYHeartTimer();
-    tradeServer().ledger().setIdleLimitMs(2 * kDay);
-    SimClock& clock = sim.clock();
-    const int64_t now = clock.nowMs();
-    clock.advance(SimClock::dayStart(now, sim.market().utcOffsetMinutes()) + kDay + 60000 - now);
-    EXPECT_TRUE(driver.runUntil([&] { return rowWithStatus(*screen, "已撤单") == 0; }, 10));
-    ASSERT_EQ(screen->dataList().size(), 1u);
-    EXPECT_TRUE(panelShown(*screen));
-    EXPECT_FALSE(screen->withdrawButton()->isEnabled());
-    EXPECT_EQ(screen->showListView()->dataArray().at(10), "已撤单");
     EXPECT_EQ(screen->showListView()->dataArray().at(11), "当日有效");
+}
+
+// The market comes to the waiting order: a list on show with the order in its panel shows it
+// dealt within a heartbeat.
+TEST_F(OrderQueryTest, shouldShowAnOrderOnShowDealtWithinAHeartbeat) {
+    EXPECT_TRUE(orderOnShowFollows([&] { moveTheMarket(quoteModeCommodity(), 0.4); }, "已成交"));
 }
 
 TEST_F(OrderQueryTest, shouldKeepThePanelOnARefusedWithdrawalAndAllowAnother) {

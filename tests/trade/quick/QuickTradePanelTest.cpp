@@ -30,10 +30,12 @@
 #include "support/session/TradeSessionFixture.h"
 #include "trade/account/PXJYChangeLinkVC.h"
 #include "trade/common/PXCommodityInformationViewZYMS.h"
+#include "trade/core/PXTradeCommodity.h"
 #include "trade/core/PXTradeData.h"
 #include "trade/core/PXTradeModule.h"
 #include "trade/core/PXTradeNetworkManger.h"
 #include "trade/core/PXTradePeiZhi.h"
+#include "trade/core/PXTradeRecords.h"
 #include "trade/core/PXTradeTimerManger.h"
 #include "trade/login/PXJYCaptchaButton.h"
 #include "trade/login/PXJYSavedAccounts.h"
@@ -698,6 +700,10 @@ TEST_F(QuickTradePanelTest, orderBookDelistsAtTheTypedPriceThenListsTheHoldingFo
     ASSERT_TRUE(driver.runUntil([&] {
         return PXFastTradeRules::holdingsOf(store().chiCangHuiZongXinXi(), "zn").buy != nullptr;
     }));
+    // The deal filled an order the open orders were counted with: they are asked again.
+    ASSERT_TRUE(driver.runUntil([&] {
+        return !received("my_order_query").empty() && VKJYCommonViewUtil::activityCount() == 0;
+    }));
 
     // Transfer: only a bought holding, so selling it is the one way; listed at the typed price.
     tradeModule().setDefaultString("prompt", "2");
@@ -765,12 +771,13 @@ TEST_P(QuickPanelOverMidnight, anOrderBookPanelOnShowFollowsTheExchangesDayEnd) 
     ASSERT_TRUE(launchAndLogIn());
     ASSERT_TRUE(holdOrderBookLots("zn", "2150", 2));
     tradeModule().setDefaultString("prompt", "2");
-    ASSERT_NE(openChart("锌"), nullptr);
-    auto* panel = openPanel<PXFastTradeVCZYMS>(chart->buyButton());
-    ASSERT_NE(panel, nullptr);
+    // The deal heard first: the open orders the panel asks for are of after it.
     ASSERT_TRUE(driver.runUntil([&] {
         return PXFastTradeRules::holdingsOf(store().chiCangHuiZongXinXi(), "zn").buy != nullptr;
     }));
+    ASSERT_NE(openChart("锌"), nullptr);
+    auto* panel = openPanel<PXFastTradeVCZYMS>(chart->buyButton());
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(driver.tap(panel->more()));
     ASSERT_TRUE(driver.runUntil([&] { return panel->XiaDanType() == 2 && panel->isShown(); }));
     typePrice(*panel, {"2", "1", "5", "0"});
@@ -811,6 +818,28 @@ INSTANTIATE_TEST_SUITE_P(DayEnd, QuickPanelOverMidnight,
                              return info.param == OverMidnight::onTheLine ? "onTheLine"
                                                                           : "byALineSwitch";
                          });
+
+// Another firm takes the account's listing while the delisting panel is on show: its lots are
+// held now, no longer open, and within a heartbeat and a price refresh the range counts them once.
+TEST_F(QuickTradePanelTest, anOrderBookPanelOnShowCountsAListingAnotherFirmTookOnceAsHeld) {
+    ASSERT_TRUE(launchAndLogIn());
+    int64_t listing = 0;
+    ASSERT_TRUE(listAtTheExchange("zn", "1", "2150", 2, &listing));
+    ASSERT_NE(openChart("锌"), nullptr);
+    auto* panel = openPanel<PXFastTradeVCZYMS>(chart->buyButton());
+    ASSERT_NE(panel, nullptr);
+    const auto& zn = *store().shangPinXinXi().at("zn");
+    const std::string range = "(摘牌范围:" + zn.DBZuiXiaoKeWeiTuoLiang + "-" +
+                              std::to_string(Text::intValue(zn.ZuiDaChiCangLiang) - 2) + ")";
+    ASSERT_TRUE(driver.runUntil([&] { return panel->fanWei()->text() == range; }))
+        << panel->fanWei()->text();
+
+    ASSERT_TRUE(tradeServer().ledger().takeListing(listing, "F002"));
+    ASSERT_TRUE(heardWithARefresh());
+    const auto held = PXFastTradeRules::holdingsOf(store().chiCangHuiZongXinXi(), "zn").buy;
+    ASSERT_TRUE(held && held->shuLiang == "2");
+    EXPECT_EQ(panel->fanWei()->text(), range);
+}
 
 // Open orders that failed to come leave the delisting range unknown, never taken as none: the
 // panel refuses, says why and asks again at that tap, and delists once the range has come.
