@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DayEndRanges.h"
 #include "ExerciseRandom.h"
 #include "PanelsOverMidnight.h"
 #include "QuoteScreenRules.h"
+#include "RangesFollowTheBooks.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -38,8 +38,8 @@ bool holdsBought(const std::string& code) {
 }  // namespace
 
 LineSwitchOverMidnight::LineSwitchOverMidnight(ScreenDriver& driver, SimProcess& exchange,
-                                               PanelsOverMidnight& panels, DayEndRanges& rule,
-                                               Hands hands)
+                                               PanelsOverMidnight& panels,
+                                               RangesFollowTheBooks& rule, Hands hands)
     : m_driver(driver),
       m_exchange(exchange),
       m_panels(panels),
@@ -164,7 +164,7 @@ void LineSwitchOverMidnight::pickALine(ExerciseRandom& random) {
 void LineSwitchOverMidnight::judgeTheNewDay() {
     m_driver.runUntil([this] { return m_rule.clientSawTheDay(); }, kSwitchShowSeconds);
     m_rule.check(m_environment, m_account);
-    m_driver.runFor(DayEndRanges::settleSeconds());
+    m_driver.runFor(RangesFollowTheBooks::settleSeconds());
     m_driver.runUntil(quietLine, kSwitchShowSeconds);
     m_rule.check(m_environment, m_account);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-class DayEndRanges;
+class RangesFollowTheBooks;
 class ExerciseRandom;
 class PanelsOverMidnight;
 class ScreenDriver;
@@ -18,9 +18,9 @@ class ViewController;
 // customer opens two lots of an order-book commodity of the market list and lists both for
 // transfer; the commodity's "速转" panel shows. The trading line in use fails, the exchange's clock
 // passes its midnight, and the user picks a line, either of them, from 更多 → 切换链路; the line
-// that failed comes back. Once the client has seen the new day and settled, DayEndRanges judges
-// the panel: the day end freed the listed lots whichever line carried the news. One owner (the
-// exerciser); main thread.
+// that failed comes back. Once the client has seen the new day and settled, RangesFollowTheBooks
+// judges the panel: the day end freed the listed lots whichever line carried the news. One owner
+// (the exerciser); main thread.
 class LineSwitchOverMidnight {
 public:
     struct Hands {
@@ -35,7 +35,7 @@ public:
     };
 
     LineSwitchOverMidnight(ScreenDriver& driver, SimProcess& exchange, PanelsOverMidnight& panels,
-                           DayEndRanges& rule, Hands hands);
+                           RangesFollowTheBooks& rule, Hands hands);
 
     int weight() const;
     void act(ExerciseRandom& random);
@@ -60,7 +60,7 @@ private:
     ScreenDriver& m_driver;
     SimProcess& m_exchange;
     PanelsOverMidnight& m_panels;
-    DayEndRanges& m_rule;
+    RangesFollowTheBooks& m_rule;
     Hands m_hands;
     std::string m_environment;
     std::string m_account;

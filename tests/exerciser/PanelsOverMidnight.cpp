@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "DayEndRanges.h"
 #include "OpenOrdersFailure.h"
 #include "QuickPanelOwnPanel.h"
 #include "QuoteScreenRules.h"
+#include "RangesFollowTheBooks.h"
 #include "market/VKJYCustomButton.h"
 #include "market/VKJYMarketChartController.h"
 #include "market/VKJYMarketUIViewController.h"
@@ -44,7 +44,7 @@ bool settledLine() {
 }  // namespace
 
 PanelsOverMidnight::PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange,
-                                       DayEndRanges& rule, Hands hands)
+                                       RangesFollowTheBooks& rule, Hands hands)
     : m_driver(driver), m_exchange(exchange), m_rule(rule), m_hands(std::move(hands)) {}
 
 int PanelsOverMidnight::weight() const {
@@ -105,9 +105,9 @@ std::string PanelsOverMidnight::orderBookCommodity() {
     }
     const auto& shown = *list->getCommodityInfoArrayBySection(row->section - 1);
     const std::string quoteCode =
-        DayEndRanges::codeKey(shown[static_cast<size_t>(row->row)]->CommodityCode);
+        RangesFollowTheBooks::codeKey(shown[static_cast<size_t>(row->row)]->CommodityCode);
     for (const auto& [code, commodity] : PXTradeModule::shared().PXJYData().shangPinXinXi()) {
-        if (DayEndRanges::codeKey(code) == quoteCode) {
+        if (RangesFollowTheBooks::codeKey(code) == quoteCode) {
             return code;
         }
     }
@@ -200,7 +200,8 @@ bool PanelsOverMidnight::showQuickPanel(const std::string& code) {
         [&] {
             PXFastTradeViewController* panel = QuickPanelOwnPanel::shownPanel(screen);
             return panel &&
-                   DayEndRanges::codeKey(panel->commodityCode()) == DayEndRanges::codeKey(code) &&
+                   RangesFollowTheBooks::codeKey(panel->commodityCode()) ==
+                       RangesFollowTheBooks::codeKey(code) &&
                    !panel->fanWei()->text().empty() && settledLine();
         },
         kShowSeconds);
@@ -221,7 +222,7 @@ void PanelsOverMidnight::overMidnight() {
     m_rule.read(m_environment, m_account);
     m_driver.runUntil([this] { return m_rule.clientSawTheDay(); }, kShowSeconds);
     m_rule.check(m_environment, m_account);
-    m_driver.runFor(DayEndRanges::settleSeconds());
+    m_driver.runFor(RangesFollowTheBooks::settleSeconds());
     m_driver.runUntil(settledLine, kShowSeconds);
     m_rule.check(m_environment, m_account);
     m_exchange.post(idle + std::to_string(kIdleMs));

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-class DayEndRanges;
+class RangesFollowTheBooks;
 class ScreenDriver;
 class SimProcess;
 class View;
@@ -18,8 +18,8 @@ class VKJYMarketUIViewController;
 // commodity of the market list and lists one of them for transfer and one lot to open, neither
 // taken; the trade tab shows the holding's ticket on "持牌明细", the market tab the commodity's
 // "速转" panel; then the exchange's day ends. Once the client has seen the new day and settled,
-// DayEndRanges judges the panel, then the trade tab is shown for it to judge the query panel.
-// One owner (the exerciser); main thread.
+// RangesFollowTheBooks judges the panel, then the trade tab is shown for it to judge the query
+// panel. One owner (the exerciser); main thread.
 class PanelsOverMidnight {
 public:
     struct Hands {
@@ -35,7 +35,8 @@ public:
         std::function<void(const std::string&)> note;
     };
 
-    PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange, DayEndRanges& rule, Hands hands);
+    PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange, RangesFollowTheBooks& rule,
+                       Hands hands);
 
     int weight() const;
     void act();
@@ -56,7 +57,7 @@ private:
 
     ScreenDriver& m_driver;
     SimProcess& m_exchange;
-    DayEndRanges& m_rule;
+    RangesFollowTheBooks& m_rule;
     Hands m_hands;
     std::string m_environment;
     std::string m_account;

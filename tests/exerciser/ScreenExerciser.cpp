@@ -311,7 +311,7 @@ void ScreenExerciser::afterEvent(bool confirming) {
     }
     if (const auto account = loggedInAccount()) {
         m_waitingDeals.check(account->first, account->second);
-        m_dayEndRanges.check(account->first, account->second);
+        m_bookRanges.check(account->first, account->second);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "AccountOnShow.h"
 #include "ChoiceOnReturn.h"
 #include "ConfirmationLedger.h"
-#include "DayEndRanges.h"
 #include "DayTurnRaces.h"
 #include "EarlyLineSwitch.h"
 #include "ExerciseJournal.h"
@@ -33,6 +32,7 @@
 #include "QuickPanelOwnPanel.h"
 #include "QuoteScreenRules.h"
 #include "RangeOnShowHolds.h"
+#include "RangesFollowTheBooks.h"
 #include "ReversedHeartbeats.h"
 #include "SentShownCheck.h"
 #include "ShownIsKept.h"
@@ -69,9 +69,9 @@ class View;
 // (`HalfWayLogin`), and that nothing goes under a session after a logon of its account or its
 // logoff has left, nor is its loss told of a login that holds (`SlowLogonAgain`), and that an
 // exchange only slow in real time makes the client tell of no failure (`SlowExchange`), and that
-// no range on show counts what the exchange's day end withdrew (`DayEndRanges`); at the end
-// that the books' orders match their deals and the trade home shows the books' holdings. Failures
-// carry the seed and the event list.
+// no range on show counts what the exchange's day end withdrew (`RangesFollowTheBooks`); at the
+// end that the books' orders match their deals and the trade home shows the books' holdings.
+// Failures carry the seed and the event list.
 class ScreenExerciser : public TradingDayFixture {
 protected:
     // Runs `events` events from `seed`; the test fails with the event list on a violation.
@@ -376,7 +376,7 @@ private:
          [this](const std::string& line) { m_journal->add(line); }, [this] { idleLogOut(); }}};
     // No range on show counts what the exchange's day end withdrew; the event that ends the day
     // under a quick panel and a query panel.
-    DayEndRanges m_dayEndRanges{
+    RangesFollowTheBooks m_bookRanges{
         driver,
         exchange,
         {[this] { return QuickPanelOwnPanel::shownPanel(top<VKJYMarketChartController>()); },
@@ -384,7 +384,7 @@ private:
     PanelsOverMidnight m_panelsOverMidnight{
         driver,
         exchange,
-        m_dayEndRanges,
+        m_bookRanges,
         {[this] { return loggedInAccount(); },
          [this](View* view, const std::string& what) { return tapView(view, what); },
          [this](const std::string& title) { showTab(title); }, [this] { back(); },
@@ -397,7 +397,7 @@ private:
         driver,
         exchange,
         m_panelsOverMidnight,
-        m_dayEndRanges,
+        m_bookRanges,
         {[this] { return loggedInAccount(); }, [this](const std::string& title) { showTab(title); },
          [this] { back(); }, [this] { return topScreen(); },
          [this](const std::string& title) { return openMenuEntry(title); },

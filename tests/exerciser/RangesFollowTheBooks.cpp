@@ -1,4 +1,4 @@
-#include "DayEndRanges.h"
+#include "RangesFollowTheBooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,7 +38,8 @@ int lotsLeft(const nlohmann::json& order) {
 
 const PXTradeCommodity* tradedCommodity(const std::string& code) {
     for (const auto& [key, commodity] : PXTradeModule::shared().PXJYData().shangPinXinXi()) {
-        if (commodity && DayEndRanges::codeKey(key) == DayEndRanges::codeKey(code)) {
+        if (commodity &&
+            RangesFollowTheBooks::codeKey(key) == RangesFollowTheBooks::codeKey(code)) {
             return commodity.get();
         }
     }
@@ -46,22 +47,23 @@ const PXTradeCommodity* tradedCommodity(const std::string& code) {
 }
 }  // namespace
 
-std::string DayEndRanges::codeKey(std::string code) {
+std::string RangesFollowTheBooks::codeKey(std::string code) {
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return code;
 }
 
-DayEndRanges::DayEndRanges(const ScreenDriver& driver, SimProcess& exchange, Hooks hooks)
+RangesFollowTheBooks::RangesFollowTheBooks(const ScreenDriver& driver, SimProcess& exchange,
+                                           Hooks hooks)
     : m_driver(driver), m_exchange(exchange), m_hooks(std::move(hooks)) {}
 
-double DayEndRanges::settleSeconds() {
+double RangesFollowTheBooks::settleSeconds() {
     const int refresh =
         std::max(1, Text::intValue(PXTradeModule::shared().defaultString("RefreshTrade")));
     return 2 * kHeartbeatSeconds + 2 * refresh + 1;
 }
 
-void DayEndRanges::read(const std::string& environment, const std::string& account) {
+void RangesFollowTheBooks::read(const std::string& environment, const std::string& account) {
     const auto reply =
         m_exchange.get("/control/trade/books?" + environment + "&account=" + account);
     auto books = nlohmann::json::parse(reply.body, nullptr, false);
@@ -87,7 +89,8 @@ void DayEndRanges::read(const std::string& environment, const std::string& accou
 }
 
 // What was open before the turn and is withdrawn now, the day end withdrew.
-void DayEndRanges::noteWithdrawals(const std::string& key, const Known& before, int64_t day) {
+void RangesFollowTheBooks::noteWithdrawals(const std::string& key, const Known& before,
+                                           int64_t day) {
     Withdrawn withdrawn{key, day, {}, {}, -1};
     for (const auto& was : before.open) {
         for (const auto& order : m_books["orders"]) {
@@ -108,13 +111,13 @@ void DayEndRanges::noteWithdrawals(const std::string& key, const Known& before, 
     }
 }
 
-bool DayEndRanges::clientSawTheDay() const {
+bool RangesFollowTheBooks::clientSawTheDay() const {
     const JYDict& report = PXTradeModule::shared().PXJYTimerManger().transactionReporting();
     return m_withdrawn &&
            Text::longLongValue(TradeText::textAt(report, "Time")) >= m_withdrawn->dayStart;
 }
 
-bool DayEndRanges::settled() {
+bool RangesFollowTheBooks::settled() {
     if (!clientSawTheDay()) {
         return false;
     }
@@ -126,7 +129,7 @@ bool DayEndRanges::settled() {
            m_hooks.steady();
 }
 
-void DayEndRanges::check(const std::string& environment, const std::string& account) {
+void RangesFollowTheBooks::check(const std::string& environment, const std::string& account) {
     read(environment, account);
     if (!m_withdrawn || m_withdrawn->key != environment + "/" + account ||
         m_exchange.nowMs() >= m_withdrawn->dayStart + kDayMs || !settled()) {
@@ -138,7 +141,7 @@ void DayEndRanges::check(const std::string& environment, const std::string& acco
     judgeForms();
 }
 
-void DayEndRanges::judgeQuickPanel(PXFastTradeViewController& panel) {
+void RangesFollowTheBooks::judgeQuickPanel(PXFastTradeViewController& panel) {
     const std::string code = codeKey(panel.commodityCode());
     const std::string label = panel.fanWei()->text();
     if (panel.XiaDanType() == 2) {
@@ -150,7 +153,7 @@ void DayEndRanges::judgeQuickPanel(PXFastTradeViewController& panel) {
     }
 }
 
-void DayEndRanges::judgeForms() {
+void RangesFollowTheBooks::judgeForms() {
     for (auto* form : m_driver.visibleViewsOfClass<PXJianCangFormView>()) {
         const bool bookRange =
             dynamic_cast<PXJYTiaoJianZhaiPaiViewZYMS*>(form) || dynamic_cast<PXJYGuaPaiView*>(form);
@@ -179,8 +182,8 @@ void DayEndRanges::judgeForms() {
     }
 }
 
-void DayEndRanges::judge(const std::string& where, const std::string& label, int allowed,
-                         int withdrawn) {
+void RangesFollowTheBooks::judge(const std::string& where, const std::string& label, int allowed,
+                                 int withdrawn) {
     const int shown = PXTradeFormat::parseQuantityRange(label).maximum;
     if (withdrawn == 0 || label.empty() || shown >= allowed) {
         return;
@@ -190,7 +193,7 @@ void DayEndRanges::judge(const std::string& where, const std::string& label, int
                       std::to_string(withdrawn) + " lots the day end withdrew");
 }
 
-int DayEndRanges::delistable(const std::string& code) const {
+int RangesFollowTheBooks::delistable(const std::string& code) const {
     const PXTradeCommodity* commodity = tradedCommodity(code);
     if (!commodity) {
         return 0;
@@ -206,7 +209,7 @@ int DayEndRanges::delistable(const std::string& code) const {
     return std::max(0, Text::intValue(commodity->ZuiDaChiCangLiang) - taken);
 }
 
-std::optional<int> DayEndRanges::transferable(const std::string& code, int side) const {
+std::optional<int> RangesFollowTheBooks::transferable(const std::string& code, int side) const {
     std::optional<int> lots;
     for (const auto& holding : m_books["holdings"]) {
         if (codeKey(holding.value("commodity", "")) == code && holding.value("side", 0) == side) {
@@ -216,7 +219,7 @@ std::optional<int> DayEndRanges::transferable(const std::string& code, int side)
     return lots;
 }
 
-std::optional<int> DayEndRanges::transferableTicket(const std::string& id) const {
+std::optional<int> RangesFollowTheBooks::transferableTicket(const std::string& id) const {
     for (const auto& holding : m_books["holdings"]) {
         if (holding["id"].dump() == id) {
             return holding.value("qty", 0) - holding.value("frozen", 0);

@@ -19,7 +19,7 @@ class SimProcess;
 // "(摘牌范围:a-b)" and a transfer form's "(数量范围:a-b)" (by commodity, or by holding number on a
 // query panel) must reach as far as the exchange's books allow, for every commodity whose lots the
 // day end withdrew. One owner (the exerciser); main thread.
-class DayEndRanges {
+class RangesFollowTheBooks {
 public:
     struct Hooks {
         std::function<PXFastTradeViewController*()> quickPanel;
@@ -28,7 +28,7 @@ public:
         std::function<void(const std::string&)> violation;
     };
 
-    DayEndRanges(const ScreenDriver& driver, SimProcess& exchange, Hooks hooks);
+    RangesFollowTheBooks(const ScreenDriver& driver, SimProcess& exchange, Hooks hooks);
 
     // Reads the account's books (`environment`: "jys=..&env=.."): what is open now, and what the
     // day end withdrew when the exchange's day turned since the last reading.
