@@ -162,7 +162,7 @@ void LineSwitchOverMidnight::pickALine(ExerciseRandom& random) {
 }
 
 void LineSwitchOverMidnight::judgeTheNewDay() {
-    m_driver.runUntil([this] { return m_rule.clientSawTheDay(); }, kSwitchShowSeconds);
+    m_driver.runUntil([this] { return m_rule.clientHeardIt(); }, kSwitchShowSeconds);
     m_rule.check(m_environment, m_account);
     m_driver.runFor(RangesFollowTheBooks::settleSeconds());
     m_driver.runUntil(quietLine, kSwitchShowSeconds);

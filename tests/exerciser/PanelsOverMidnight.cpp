@@ -220,7 +220,7 @@ void PanelsOverMidnight::overMidnight() {
     m_hands.note("  the exchange's clock moves " + std::to_string(step) + " ms, over its midnight");
     m_exchange.advance(step);
     m_rule.read(m_environment, m_account);
-    m_driver.runUntil([this] { return m_rule.clientSawTheDay(); }, kShowSeconds);
+    m_driver.runUntil([this] { return m_rule.clientHeardIt(); }, kShowSeconds);
     m_rule.check(m_environment, m_account);
     m_driver.runFor(RangesFollowTheBooks::settleSeconds());
     m_driver.runUntil(settledLine, kShowSeconds);

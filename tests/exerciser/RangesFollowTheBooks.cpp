@@ -82,8 +82,11 @@ void RangesFollowTheBooks::read(const std::string& environment, const std::strin
     const auto before = m_known.find(key);
     if (before != m_known.end() && before->second.day < day) {
         noteWithdrawals(key, before->second, day);
-    } else if (m_withdrawn && m_withdrawn->dayStart < day) {
+    } else if (m_withdrawn && m_withdrawn->since < day) {
         m_withdrawn.reset();
+    }
+    if (before != m_known.end() && before->second.day == day) {
+        noteDeals(key, before->second);
     }
     m_known[key] = std::move(now);
 }
@@ -91,7 +94,7 @@ void RangesFollowTheBooks::read(const std::string& environment, const std::strin
 // What was open before the turn and is withdrawn now, the day end withdrew.
 void RangesFollowTheBooks::noteWithdrawals(const std::string& key, const Known& before,
                                            int64_t day) {
-    Withdrawn withdrawn{key, day, {}, {}, -1};
+    Withdrawn withdrawn{key, day, "the day end", {}, {}, -1};
     for (const auto& was : before.open) {
         for (const auto& order : m_books["orders"]) {
             const int status = order.value("status", 0);
@@ -111,14 +114,39 @@ void RangesFollowTheBooks::noteWithdrawals(const std::string& key, const Known& 
     }
 }
 
-bool RangesFollowTheBooks::clientSawTheDay() const {
+// What was open before and has been dealt since, a deal took out of the open orders; added to
+// the account's change read before, so that both are judged.
+void RangesFollowTheBooks::noteDeals(const std::string& key, const Known& before) {
+    std::map<std::string, int> dealt;
+    for (const auto& was : before.open) {
+        for (const auto& order : m_books["orders"]) {
+            const int lots = order.value("traded", 0) - was.value("traded", 0);
+            if (order["no"] == was["no"] && lots > 0) {
+                dealt[codeKey(order.value("commodity", ""))] += lots;
+            }
+        }
+    }
+    if (dealt.empty()) {
+        return;
+    }
+    if (!m_withdrawn || m_withdrawn->key != key) {
+        m_withdrawn = Withdrawn{key, 0, "a deal", {}, {}, -1};
+    }
+    for (const auto& [code, lots] : dealt) {
+        m_withdrawn->lots[code] += lots;
+    }
+    m_withdrawn->since = m_exchange.nowMs();
+    m_withdrawn->seenAt = -1;
+}
+
+bool RangesFollowTheBooks::clientHeardIt() const {
     const JYDict& report = PXTradeModule::shared().PXJYTimerManger().transactionReporting();
     return m_withdrawn &&
-           Text::longLongValue(TradeText::textAt(report, "Time")) >= m_withdrawn->dayStart;
+           Text::longLongValue(TradeText::textAt(report, "Time")) >= m_withdrawn->since;
 }
 
 bool RangesFollowTheBooks::settled() {
-    if (!clientSawTheDay()) {
+    if (!clientHeardIt()) {
         return false;
     }
     if (m_withdrawn->seenAt < 0) {
@@ -132,7 +160,7 @@ bool RangesFollowTheBooks::settled() {
 void RangesFollowTheBooks::check(const std::string& environment, const std::string& account) {
     read(environment, account);
     if (!m_withdrawn || m_withdrawn->key != environment + "/" + account ||
-        m_exchange.nowMs() >= m_withdrawn->dayStart + kDayMs || !settled()) {
+        m_exchange.nowMs() >= m_withdrawn->since + kDayMs || !settled()) {
         return;
     }
     if (PXFastTradeViewController* panel = m_hooks.quickPanel()) {
@@ -188,9 +216,10 @@ void RangesFollowTheBooks::judge(const std::string& where, const std::string& la
     if (withdrawn == 0 || label.empty() || shown >= allowed) {
         return;
     }
-    m_hooks.violation(where + " shows '" + label + "' after the exchange's day end, where its " +
-                      "books allow " + std::to_string(allowed) + ": it counts the " +
-                      std::to_string(withdrawn) + " lots the day end withdrew");
+    m_hooks.violation(where + " shows '" + label + "' after " + m_withdrawn->cause +
+                      ", where its books allow " + std::to_string(allowed) + ": it counts the " +
+                      std::to_string(withdrawn) + " lots " + m_withdrawn->cause +
+                      " took out of the open orders");
 }
 
 int RangesFollowTheBooks::delistable(const std::string& code) const {
