@@ -256,6 +256,7 @@ std::vector<ScreenExerciser::Event> ScreenExerciser::events() {
              m_confirming = true;
              m_logonUnderAForm.act(*m_random);
          }},
+        {[this] { return m_listingTaken.weight(); }, [this] { m_listingTaken.act(*m_random); }},
         {[this] { return m_slow.weight(); }, [this] { m_slow.act(*m_random); }},
     };
 }

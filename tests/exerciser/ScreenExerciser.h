@@ -22,6 +22,7 @@
 #include "GapDayCrossHair.h"
 #include "HalfWayLogin.h"
 #include "LineSwitchOverMidnight.h"
+#include "ListingTakenUnderAForm.h"
 #include "LogonUnderAForm.h"
 #include "OpenOrdersFailure.h"
 #include "OrderCommodityCheck.h"
@@ -69,9 +70,9 @@ class View;
 // (`HalfWayLogin`), and that nothing goes under a session after a logon of its account or its
 // logoff has left, nor is its loss told of a login that holds (`SlowLogonAgain`), and that an
 // exchange only slow in real time makes the client tell of no failure (`SlowExchange`), and that
-// no range on show counts what the exchange's day end withdrew (`RangesFollowTheBooks`); at the
-// end that the books' orders match their deals and the trade home shows the books' holdings.
-// Failures carry the seed and the event list.
+// no range on show counts what the exchange's day end withdrew or a deal filled
+// (`RangesFollowTheBooks`); at the end that the books' orders match their deals and the trade
+// home shows the books' holdings. Failures carry the seed and the event list.
 class ScreenExerciser : public TradingDayFixture {
 protected:
     // Runs `events` events from `seed`; the test fails with the event list on a violation.
@@ -402,6 +403,17 @@ private:
          [this] { back(); }, [this] { return topScreen(); },
          [this](const std::string& title) { return openMenuEntry(title); },
          [this](View* view, const std::string& what) { return tapView(view, what); },
+         [this](const std::string& line) { m_journal->add(line); }}};
+    // Another firm takes the account's listing under the conditional delisting form.
+    ListingTakenUnderAForm m_listingTaken{
+        driver,
+        exchange,
+        m_bookRanges,
+        {[this] { return loggedInAccount(); },
+         [this](View* view, const std::string& what) { return tapView(view, what); },
+         [this] { return topScreen(); },
+         [this](const std::string& title) { return openMenuEntry(title); },
+         [this] { return !faultInForce(); },
          [this](const std::string& line) { m_journal->add(line); }}};
     // A loaded machine: the whole exchange slow in real time for some events; nothing failed.
     SlowExchange m_slow{driver,
