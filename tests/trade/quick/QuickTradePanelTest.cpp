@@ -740,7 +740,7 @@ TEST_F(QuickTradePanelTest, orderBookDelistsAtTheTypedPriceThenListsTheHoldingFo
 }
 
 // How the panel's session passes the exchange's midnight: on the line in use, or with that line
-// down until the user picks another one (设置 → 切换链路) after it.
+// down until the user picks the other one on 切换链路 after it.
 enum class OverMidnight { onTheLine, byALineSwitch };
 
 class QuickPanelOverMidnight : public QuickTradePanelTest,
@@ -753,7 +753,7 @@ protected:
         ASSERT_NE(lines, nullptr);
         ASSERT_EQ(lines->tradeLinkArray().size(), 2u);
         const std::string url = tradeModule().PXJYPeiZhi().getURLString("1");
-        const size_t down = url.rfind(tradeServer().lineBase(0), 0) == 0 ? 0 : 1;
+        const size_t down = url.rfind(tradeServer().lineBase(0) + "/", 0) == 0 ? 0 : 1;
         tradeServer().line(down).refuse();
         passMidnight();
         const int other = lines->tradeLinkArray()[0].code == store().tradeLinkType() ? 1 : 0;
