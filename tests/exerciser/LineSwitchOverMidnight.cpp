@@ -6,11 +6,9 @@
 #include "PanelsOverMidnight.h"
 #include "QuoteScreenRules.h"
 #include "RangesFollowTheBooks.h"
-#include "platform/foundation/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenDriver.h"
-#include "shell/VKJYCommonViewUtil.h"
 #include "support/SimProcess.h"
 #include "trade/account/PXJYChangeLinkVC.h"
 #include "trade/core/PXTradeData.h"
@@ -26,10 +24,6 @@ constexpr int kSwitchScreensBack = 4;
 // Long enough that the session outlives the hours the clock jumps; the exchange's own limit after.
 constexpr int64_t kSwitchJumpIdleMs = 2 * QuoteScreenRules::kDayMs;
 constexpr int64_t kSwitchIdleMs = 30 * QuoteScreenRules::kMinuteMs;
-
-bool quietLine() {
-    return HttpClient::exchangesInFlight() == 0 && VKJYCommonViewUtil::activityCount() == 0;
-}
 
 bool holdsBought(const std::string& code) {
     const auto& held = PXTradeModule::shared().PXJYData().chiCangHuiZongXinXi();
@@ -81,7 +75,8 @@ bool LineSwitchOverMidnight::panelOverListedLots() {
         return false;
     }
     // The deal's heartbeat has the holdings asked for again: "速转" opens only over lots held.
-    m_driver.runUntil([&] { return holdsBought(code) && quietLine(); }, kSwitchShowSeconds);
+    m_driver.runUntil([&] { return holdsBought(code) && PanelsOverMidnight::settledLine(); },
+                      kSwitchShowSeconds);
     return m_panels.showQuickPanel(code);
 }
 
@@ -165,6 +160,6 @@ void LineSwitchOverMidnight::judgeTheNewDay() {
     m_driver.runUntil([this] { return m_rule.clientHeardIt(); }, kSwitchShowSeconds);
     m_rule.check(m_environment, m_account);
     m_driver.runFor(RangesFollowTheBooks::settleSeconds());
-    m_driver.runUntil(quietLine, kSwitchShowSeconds);
+    m_driver.runUntil(PanelsOverMidnight::settledLine, kSwitchShowSeconds);
     m_rule.check(m_environment, m_account);
 }

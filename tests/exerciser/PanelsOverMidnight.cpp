@@ -37,11 +37,11 @@ constexpr int kDetailsRow = 3;
 // Long enough that the session outlives the hours the clock jumps; the exchange's own limit after.
 constexpr int64_t kOverTheJumpIdleMs = 2 * QuoteScreenRules::kDayMs;
 constexpr int64_t kIdleMs = 30 * QuoteScreenRules::kMinuteMs;
+}  // namespace
 
-bool settledLine() {
+bool PanelsOverMidnight::settledLine() {
     return HttpClient::exchangesInFlight() == 0 && VKJYCommonViewUtil::activityCount() == 0;
 }
-}  // namespace
 
 PanelsOverMidnight::PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange,
                                        RangesFollowTheBooks& rule, Hands hands)

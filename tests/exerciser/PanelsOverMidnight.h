@@ -38,6 +38,9 @@ public:
     PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange, RangesFollowTheBooks& rule,
                        Hands hands);
 
+    // Nothing of the client on its way to the exchange, no busy overlay up.
+    static bool settledLine();
+
     int weight() const;
     void act();
     // The trading code of an order-book commodity on the market list; empty when none.
