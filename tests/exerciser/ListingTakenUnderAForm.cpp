@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExerciseRandom.h"
+#include "PanelsOverMidnight.h"
 #include "RangesFollowTheBooks.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/WeakLink.h"
@@ -114,13 +115,11 @@ std::string ListingTakenUnderAForm::orderBookCode(PXJianCangFormView& form,
 }
 
 std::optional<int64_t> ListingTakenUnderAForm::list(const std::string& code, int lots) {
-    const auto prices = nlohmann::json::parse(
-        m_exchange.get("/control/trade/prices?" + m_environment).body, nullptr, false);
-    if (!prices.is_object() || !prices.contains(code) || !prices[code].is_string()) {
+    const auto price = PanelsOverMidnight::priceOf(m_exchange, m_environment, code);
+    if (!price) {
         m_hands.note("  no price of " + code);
         return std::nullopt;
     }
-    const std::string price = prices[code];
     const std::string books = "/control/trade/books?" + m_environment + "&account=" + m_account;
     const size_t before = nlohmann::json::parse(m_exchange.get(books).body, nullptr, false)
                               .value("orders", nlohmann::json::array())
@@ -128,7 +127,7 @@ std::optional<int64_t> ListingTakenUnderAForm::list(const std::string& code, int
     m_exchange.post(
         "/control/trade/request?" + m_environment + "&account=" + m_account +
         "&name=order_list&COMMODITY_ID=" + code + "&QTY=" + std::to_string(lots) + "&PRICE=" +
-        price + "&BUY_SELL=1&SETTLE_BASIS=1&CLOSEMODE=1&HOLDING_ID=&LIST_ID=&LIST_PICK=1&P_F=2");
+        *price + "&BUY_SELL=1&SETTLE_BASIS=1&CLOSEMODE=1&HOLDING_ID=&LIST_ID=&LIST_PICK=1&P_F=2");
     const auto orders = nlohmann::json::parse(m_exchange.get(books).body, nullptr, false)
                             .value("orders", nlohmann::json::array());
     // Refused (beyond the largest holding, no funds) or dealt at once: nothing left to take.
@@ -137,7 +136,7 @@ std::optional<int64_t> ListingTakenUnderAForm::list(const std::string& code, int
         return std::nullopt;
     }
     m_hands.note("  another device lists " + std::to_string(lots) + " lots of " + code +
-                 " to buy at " + price);
+                 " to buy at " + *price);
     return orders.back()["no"].get<int64_t>();
 }
 

@@ -43,6 +43,17 @@ bool PanelsOverMidnight::settledLine() {
     return HttpClient::exchangesInFlight() == 0 && VKJYCommonViewUtil::activityCount() == 0;
 }
 
+std::optional<std::string> PanelsOverMidnight::priceOf(SimProcess& exchange,
+                                                       const std::string& environment,
+                                                       const std::string& code) {
+    const auto prices = nlohmann::json::parse(
+        exchange.get("/control/trade/prices?" + environment).body, nullptr, false);
+    if (!prices.is_object() || !prices.contains(code) || !prices[code].is_string()) {
+        return std::nullopt;
+    }
+    return prices[code].get<std::string>();
+}
+
 PanelsOverMidnight::PanelsOverMidnight(ScreenDriver& driver, SimProcess& exchange,
                                        RangesFollowTheBooks& rule, Hands hands)
     : m_driver(driver), m_exchange(exchange), m_rule(rule), m_hands(std::move(hands)) {}
@@ -124,13 +135,11 @@ void PanelsOverMidnight::request(const std::string& name, const std::string& fie
 // Both before the client runs again, so that the holdings it asks for on the deal show the
 // listing's lots held.
 std::optional<std::string> PanelsOverMidnight::holdAndList(const std::string& code) {
-    const auto prices = nlohmann::json::parse(
-        m_exchange.get("/control/trade/prices?" + m_environment).body, nullptr, false);
-    if (!prices.is_object() || !prices.contains(code) || !prices[code].is_string()) {
+    const auto price = priceOf(m_exchange, m_environment, code);
+    if (!price) {
         m_hands.note("  no price of " + code);
         return std::nullopt;
     }
-    const std::string price = prices[code];
     m_exchange.post("/control/trade/holding?" + m_environment + "&account=" + m_account +
                     "&commodity=" + code + "&side=1&qty=2");
     const auto books = nlohmann::json::parse(
@@ -140,7 +149,7 @@ std::optional<std::string> PanelsOverMidnight::holdAndList(const std::string& co
         m_hands.note("  no holding of " + code);
         return std::nullopt;
     }
-    const std::string listing = "COMMODITY_ID=" + code + "&QTY=1&PRICE=" + price +
+    const std::string listing = "COMMODITY_ID=" + code + "&QTY=1&PRICE=" + *price +
                                 "&CLOSEMODE=1&HOLDING_ID=&LIST_ID=&LIST_PICK=1&P_F=2";
     request("order_list", listing + "&BUY_SELL=2&SETTLE_BASIS=2");
     request("order_list", listing + "&BUY_SELL=1&SETTLE_BASIS=1");

@@ -40,6 +40,9 @@ public:
 
     // Nothing of the client on its way to the exchange, no busy overlay up.
     static bool settledLine();
+    // The exchange's price of a commodity ("jys=..&env=.."), as its order requests take it.
+    static std::optional<std::string> priceOf(SimProcess& exchange, const std::string& environment,
+                                              const std::string& code);
 
     int weight() const;
     void act();
