@@ -1789,8 +1789,12 @@ bool HQMarketChartManager::isCutShort(const KLineReplies& data, const Submission
     if (package.klineRequestType != kRequestNew || data.empty() || !data.front()) {
         return false;
     }
+    return broughtAllAsked(data.front()->klineDataItemsArray.size(), package);
+}
+
+bool HQMarketChartManager::broughtAllAsked(size_t count, const SubmissionPackage& package) {
     const size_t asked = static_cast<size_t>(std::atoi(package.numberOfRequest.c_str()));
-    return asked > 0 && data.front()->klineDataItemsArray.size() >= asked;
+    return asked > 0 && count >= asked;
 }
 
 void HQMarketChartManager::askForTheRestOfBars(PeriodStatusInfo& period,
@@ -1874,8 +1878,7 @@ bool HQMarketChartManager::isCutShort(const FenShiReplies& data, const Submissio
     }
     const auto& days = data.front()->tradingDayNumArray;
     const auto day = days.empty() ? nullptr : days.front();
-    const size_t asked = static_cast<size_t>(std::atoi(package.numberOfRequest.c_str()));
-    return day && asked > 0 && day->fenShiRecordNumArray.size() >= asked;
+    return day && broughtAllAsked(day->fenShiRecordNumArray.size(), package);
 }
 
 bool HQMarketChartManager::askForTheRest(commodityStatusItem& item) {

@@ -277,6 +277,8 @@ private:
     static bool isCutShort(const FenShiReplies& data, const SubmissionPackage& package);
     // Asks for the minutes after the item's last point; false when it holds none.
     bool askForTheRest(commodityStatusItem& item);
+    // A reply holds as many minutes or bars as the package asked for.
+    static bool broughtAllAsked(size_t count, const SubmissionPackage& package);
     // An incremental reply that brought all the bars asked: more may follow it.
     static bool isCutShort(const KLineReplies& data, const SubmissionPackage& package);
     // Asks for the bars after the period's last one, holding its drawing until they come.
