@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,74 +43,53 @@ Outcome run(const TempFolder& folder, const std::string& command) {
 
 const std::string kClient = VKJY_CLIENT_EXECUTABLE;
 
-// The client started headless on a home in the background, its output read as it comes;
-// killed when the object goes.
+// The client started headless in the background on the home `name` in the folder, its output
+// read as it comes; killed when the object goes. Its socket goes in the folder too.
 class Launch {
 public:
-    Launch(const std::string& home, const std::string& err) : m_err(err) {
-        int out[2];
-        if (::pipe(out) != 0) {
-            return;
-        }
-        const std::string line = "exec '" + kClient + "' --headless --home '" + home + "' 2>'" +
-                                 err + "' </dev/null";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-        if (posix_spawn(&m_pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv),
-                        environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        m_out = out[0];
-    }
-    ~Launch() {
-        kill(SIGKILL);
-        ::close(m_out);
-    }
+    Launch(const TempFolder& folder, const std::string& name)
+        : m_err(folder.file(name + std::to_string(++s_launches) + ".err")),
+          m_out(::popen(("echo $$; TMPDIR='" + folder.path() + "' exec '" + kClient +
+                         "' --headless --home '" + folder.file(name) + "' 2>'" + m_err +
+                         "' </dev/null")
+                            .c_str(),
+                        "r")),
+          m_pid(std::atoi(nextLine().c_str())) {}
+    ~Launch() { end(SIGKILL); }
 
-    // Whether it says it runs; false once it ends without saying so. A loaded machine can take
-    // tens of seconds to start a client built with sanitizers: the deadline only guards a hang.
+    // Whether it says it runs; false once it ends without saying so.
     bool runs() {
-        char buffer[256];
-        pollfd wait{m_out, POLLIN, 0};
-        while (m_said.find("running offscreen") == std::string::npos) {
-            if (::poll(&wait, 1, 300000) != 1) {
-                return false;
+        for (std::string line = nextLine(); !line.empty(); line = nextLine()) {
+            if (line.find("running offscreen") != std::string::npos) {
+                return true;
             }
-            const ssize_t got = ::read(m_out, buffer, sizeof buffer);
-            if (got <= 0) {
-                return false;
-            }
-            m_said.append(buffer, static_cast<size_t>(got));
         }
-        return true;
-    }
-    // Waits for it to end: its exit code, or -1 when a signal ended it.
-    int exitCode() {
-        int status = 0;
-        if (m_pid < 0 || ::waitpid(std::exchange(m_pid, -1), &status, 0) < 0) {
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
     }
     bool alive() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
-    void kill(int signal) {
-        if (m_pid > 0) {
-            ::kill(m_pid, signal);
-            exitCode();
+    // Sends the signal (none: waits for it to end); its exit code, -1 when a signal ended it.
+    int end(int signal = 0) {
+        if (!m_out) {
+            return -1;
         }
+        if (signal != 0 && m_pid > 0) {
+            ::kill(m_pid, signal);
+        }
+        const int status = ::pclose(std::exchange(m_out, nullptr));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string err() const { return readAll(m_err); }
 
 private:
+    std::string nextLine() {
+        char line[256];
+        return m_out && std::fgets(line, sizeof line, m_out) ? line : "";
+    }
+
+    static inline int s_launches = 0;
     std::string m_err;
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_said;
+    FILE* m_out;
+    pid_t m_pid;
 };
 
 TEST(ClientCommandLine, helpPrintsTheUsageAndAWrongOptionIsRefused) {
@@ -145,13 +122,13 @@ TEST(ClientCommandLine, stopsAtStartWithOneLineWhenTheResourcesFolderIsMissing) 
 // The second client would read and write the first's settings and accounts under it.
 TEST(ClientLaunches, aSecondOnOneHomeEndsAndLeavesTheFirstRunning) {
     TempFolder folder;
-    const std::string home = folder.file("home");
-    Launch first(home, folder.file("first.txt"));
+    Launch first(folder, "home");
     ASSERT_TRUE(first.runs()) << first.err();
-    Launch second(home, folder.file("second.txt"));
+    Launch second(folder, "home");
     EXPECT_FALSE(second.runs());
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_NE(second.err().find("running on " + home + " and has no window"), std::string::npos)
+    EXPECT_EQ(second.end(), 1);
+    EXPECT_NE(second.err().find("running on " + folder.file("home") + " and has no window"),
+              std::string::npos)
         << second.err();
     EXPECT_NE(second.err().find("--home PATH starts another"), std::string::npos);
     EXPECT_TRUE(first.alive());
@@ -159,12 +136,12 @@ TEST(ClientLaunches, aSecondOnOneHomeEndsAndLeavesTheFirstRunning) {
 
 TEST(ClientLaunches, runSideBySideOnTwoHomesAndTakeAtOnceAHomeWhoseClientDied) {
     TempFolder folder;
-    Launch first(folder.file("one"), folder.file("first.txt"));
+    Launch first(folder, "one");
     ASSERT_TRUE(first.runs()) << first.err();
-    Launch other(folder.file("two"), folder.file("other.txt"));
+    Launch other(folder, "two");
     EXPECT_TRUE(other.runs()) << other.err();
-    first.kill(SIGKILL);
-    Launch again(folder.file("one"), folder.file("again.txt"));
+    first.end(SIGKILL);
+    Launch again(folder, "one");
     EXPECT_TRUE(again.runs()) << again.err();
     EXPECT_TRUE(other.alive());
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kRaised = "raised\n";
 constexpr const char* kNoWindow = "no window\n";
-constexpr int kAnswerMs = 5000;
+constexpr int kAnswerMs = 10000;
 // A holder may be between taking the lock and listening, or letting both go as it ends.
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr auto kRetry = std::chrono::milliseconds(50);
