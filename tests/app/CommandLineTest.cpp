@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -119,28 +120,22 @@ TEST(ClientCommandLine, stopsAtStartWithOneLineWhenTheResourcesFolderIsMissing) 
     EXPECT_EQ(outcome.err, "vkjy: resources " + missing + ": no such folder\n");
 }
 
-// The second client would read and write the first's settings and accounts under it.
-TEST(ClientLaunches, aSecondOnOneHomeEndsAndLeavesTheFirstRunning) {
+// A second client on a home would read and write the first's settings and accounts under it.
+TEST(ClientLaunches, oneRunsPerHomeAndAHomeWhoseClientDiedIsTakenAtOnce) {
     TempFolder folder;
-    Launch first(folder, "home");
-    ASSERT_TRUE(first.runs()) << first.err();
-    Launch second(folder, "home");
-    EXPECT_FALSE(second.runs());
+    auto first = std::make_unique<Launch>(folder, "one");
+    ASSERT_TRUE(first->runs()) << first->err();
+    Launch second(folder, "one");
+    ASSERT_FALSE(second.runs()) << "a second client runs on the home";
     EXPECT_EQ(second.end(), 1);
-    EXPECT_NE(second.err().find("running on " + folder.file("home") + " and has no window"),
+    EXPECT_NE(second.err().find("running on " + folder.file("one") + " and has no window"),
               std::string::npos)
         << second.err();
     EXPECT_NE(second.err().find("--home PATH starts another"), std::string::npos);
-    EXPECT_TRUE(first.alive());
-}
-
-TEST(ClientLaunches, runSideBySideOnTwoHomesAndTakeAtOnceAHomeWhoseClientDied) {
-    TempFolder folder;
-    Launch first(folder, "one");
-    ASSERT_TRUE(first.runs()) << first.err();
+    EXPECT_TRUE(first->alive());
     Launch other(folder, "two");
     EXPECT_TRUE(other.runs()) << other.err();
-    first.end(SIGKILL);
+    first.reset();
     Launch again(folder, "one");
     EXPECT_TRUE(again.runs()) << again.err();
     EXPECT_TRUE(other.alive());
