@@ -46,6 +46,8 @@ const char* VkjyOptions::optionsText() {
     return "  --home PATH     the folder that keeps the watch list, the saved accounts, the\n"
            "                  settings, the quote cache and the day logs; default $VKJY_HOME,\n"
            "                  else $XDG_DATA_HOME/vkjy, else ~/.local/share/vkjy\n"
+           "                  (one client per folder: a launch on a folder in use brings\n"
+           "                  that client's window to the front and ends)\n"
            "  --screen 4|3.5  the phone the screens are laid out for: 4 (320x568 points, the\n"
            "                  default) or 3.5 (320x480)\n"
            "  --scale N       desktop window pixels per point, 0.5 to 4 (default 1)\n"

@@ -2,14 +2,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "VkjyOptions.h"
 #include "analytics/TallyStatStartupAnalytics.h"
 #include "market/VKJYMarketScreens.h"
 #include "market/VKJYMarketUIViewController.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemInfo.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SingleLaunch.h"
 #include "shell/CUIApplication.h"
 #include "shell/VKJYAppDelegate.h"
 #include "shell/VKJYResourcesCheck.h"
@@ -26,6 +29,19 @@ bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// A launch on a home another client has: that client is left as it is.
+int endSecondLaunch(SingleLaunch::State state, const std::string& home) {
+    if (state == SingleLaunch::State::Raised) {
+        std::printf("vkjy: brought the client running on %s to the front\n", home.c_str());
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "vkjy: a client is running on %s and has no window to bring to the front; "
+                 "--home PATH starts another on another folder\n",
+                 home.c_str());
+    return 1;
 }
 }  // namespace
 
@@ -50,12 +66,20 @@ int main(int argc, char** argv) {
     if (!options->home.empty()) {
         setenv("VKJY_HOME", options->home.c_str(), 1);
     }
-    if (options->headless || !hasDisplay()) {
+    const bool offscreen = options->headless || !hasDisplay();
+    if (offscreen) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QGuiApplication qt(argc, argv);
+    // Before anything in the home is read or written.
+    SingleLaunch launch(Paths::home());
+    if (launch.state() != SingleLaunch::State::Running) {
+        return endSecondLaunch(launch.state(), Paths::home());
+    }
+    if (offscreen) {
         std::printf("vkjy: no display, running offscreen (stop with Ctrl-C)\n");
         std::fflush(stdout);
     }
-    QGuiApplication qt(argc, argv);
     SystemInfo::setScreenMode(options->fourInch ? SystemInfo::kFourInchScreen
                                                 : SystemInfo::kThreeAndAHalfInchScreen);
     registerPXTradeLoginScreens();

@@ -1,8 +1,13 @@
 #include "shell/CUIApplication.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/DesktopLinks.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Touch.h"
+
+CUIApplication::CUIApplication() {
+    DesktopLinks::install(*this);
+}
 
 void CUIApplication::sendEvent(Event& event) {
     Application::sendEvent(event);

@@ -7,12 +7,15 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "analytics/TLANSettings.h"
 #include "analytics/TLANUtils.h"
 #include "analytics/TallyLog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopLinks.h"
 #include "platform/ui/Label.h"
+#include "shell/CUIApplication.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -204,6 +207,27 @@ TEST_F(ToolboxTest, shouldOpenUrlsAndCallsThroughTheApplicationOnly) {
     TLANUtils::presentStoreProductForApp("1000", nullptr,
                                          [&](bool, const std::string&) { completed = true; });
     EXPECT_FALSE(completed);
+}
+
+// The client's own application: web addresses go to the desktop, which may have no browser.
+TEST_F(ToolboxTest, shouldOpenWebAddressesOnTheDesktopAndPlaceNoCall) {
+    CUIApplication application;
+    std::vector<std::string> handed;
+    bool browser = true;
+    DesktopLinks::setDesktopForTests([&](const std::string& url) {
+        handed.push_back(url);
+        return browser;
+    });
+    EXPECT_TRUE(TLANUtils::canOpenUrl("https://example.com/app"));
+    EXPECT_TRUE(TLANUtils::openUrl("http://example.com/app?v=2.1"));
+    EXPECT_FALSE(TLANUtils::canOpenUrl("tel://4008008888"));
+    EXPECT_FALSE(TLANUtils::makingACall("4008008888"));
+    EXPECT_FALSE(TLANUtils::openUrl("vkjy://open?page=home"));
+    browser = false;
+    EXPECT_FALSE(TLANUtils::openUrl("https://example.com/app"));
+    DesktopLinks::setDesktopForTests(nullptr);
+    EXPECT_EQ(handed,
+              (std::vector<std::string>{"http://example.com/app?v=2.1", "https://example.com/app"}));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "support/TempFolder.h"
 
@@ -39,6 +44,55 @@ Outcome run(const TempFolder& folder, const std::string& command) {
 
 const std::string kClient = VKJY_CLIENT_EXECUTABLE;
 
+// The client started headless in the background on the home `name` in the folder, its output
+// read as it comes; killed when the object goes. Its socket goes in the folder too.
+class Launch {
+public:
+    Launch(const TempFolder& folder, const std::string& name)
+        : m_err(folder.file(name + std::to_string(++s_launches) + ".err")),
+          m_out(::popen(("echo $$; TMPDIR='" + folder.path() + "' exec '" + kClient +
+                         "' --headless --home '" + folder.file(name) + "' 2>'" + m_err +
+                         "' </dev/null")
+                            .c_str(),
+                        "r")),
+          m_pid(std::atoi(nextLine().c_str())) {}
+    ~Launch() { end(SIGKILL); }
+
+    // Whether it says it runs; false once it ends without saying so.
+    bool runs() {
+        for (std::string line = nextLine(); !line.empty(); line = nextLine()) {
+            if (line.find("running offscreen") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool alive() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    // Sends the signal (none: waits for it to end); its exit code, -1 when a signal ended it.
+    int end(int signal = 0) {
+        if (!m_out) {
+            return -1;
+        }
+        if (signal != 0 && m_pid > 0) {
+            ::kill(m_pid, signal);
+        }
+        const int status = ::pclose(std::exchange(m_out, nullptr));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string err() const { return readAll(m_err); }
+
+private:
+    std::string nextLine() {
+        char line[256];
+        return m_out && std::fgets(line, sizeof line, m_out) ? line : "";
+    }
+
+    static inline int s_launches = 0;
+    std::string m_err;
+    FILE* m_out;
+    pid_t m_pid;
+};
+
 TEST(ClientCommandLine, helpPrintsTheUsageAndAWrongOptionIsRefused) {
     TempFolder folder;
     const Outcome help = run(folder, kClient + " --help");
@@ -64,6 +118,27 @@ TEST(ClientCommandLine, stopsAtStartWithOneLineWhenTheResourcesFolderIsMissing) 
                                             " --headless --home '" + folder.file("home") + "'");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "vkjy: resources " + missing + ": no such folder\n");
+}
+
+// A second client on a home would read and write the first's settings and accounts under it.
+TEST(ClientLaunches, oneRunsPerHomeAndAHomeWhoseClientDiedIsTakenAtOnce) {
+    TempFolder folder;
+    auto first = std::make_unique<Launch>(folder, "one");
+    ASSERT_TRUE(first->runs()) << first->err();
+    Launch second(folder, "one");
+    ASSERT_FALSE(second.runs()) << "a second client runs on the home";
+    EXPECT_EQ(second.end(), 1);
+    EXPECT_NE(second.err().find("running on " + folder.file("one") + " and has no window"),
+              std::string::npos)
+        << second.err();
+    EXPECT_NE(second.err().find("--home PATH starts another"), std::string::npos);
+    EXPECT_TRUE(first->alive());
+    Launch other(folder, "two");
+    EXPECT_TRUE(other.runs()) << other.err();
+    first.reset();
+    Launch again(folder, "one");
+    EXPECT_TRUE(again.runs()) << again.err();
+    EXPECT_TRUE(other.alive());
 }
 
 // A copy of the script alone: building or starting anything would fail for want of the tree.

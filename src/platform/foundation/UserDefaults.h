@@ -14,7 +14,8 @@
 
 // The application's defaults: a dictionary of property-list values kept in
 // Library/Preferences/vkjy.plist under the app home. Every change is written to the file at
-// once, atomically; synchronize() retries a write that failed. Two launches of the app share the
+// once, atomically; synchronize() retries a write that failed. The client runs once per home,
+// but another process (an earlier build, a program on the analytics library) may share the
 // file: a write changes on disk only the keys this object set or removed since its last write
 // (read again and merged under a lock on the folder), and a read sees what the other wrote since
 // (the file is read again once it has changed). Absent keys read as "", 0,

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -175,6 +176,18 @@ Size Screen::currentModeSize() {
 
 QWindow* Screen::desktopWindow() const {
     return m_desktop ? m_desktop->window.get() : nullptr;
+}
+
+bool Screen::raiseWindow() {
+    if (!m_desktop || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return false;
+    }
+    QWindow& window = *m_desktop->window;
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+    return true;
 }
 
 bool Screen::isStatusBarHidden() const {

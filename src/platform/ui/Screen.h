@@ -58,6 +58,9 @@ public:
     // Opens a desktop window (offscreen when the platform has no display) showing the screen.
     void showWindow(const std::string& title);
     bool isWindowShown() const { return m_desktop != nullptr; }
+    // Brings the desktop window to the front; false when there is none on a display (not shown
+    // yet, or offscreen).
+    bool raiseWindow();
     // The desktop window, for tests that feed it native input; null until shown.
     QWindow* desktopWindow() const;
 
