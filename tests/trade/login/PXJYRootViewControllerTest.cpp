@@ -205,6 +205,29 @@ TEST_F(PXJYRootViewControllerTest, shouldKeepTheOpenRowUnderItsAccountWhenASecti
     EXPECT_TRUE(driver.viewWithText("转让"));
 }
 
+// One number saved under both environments: the row opened under the logged-in one is the only
+// open row, high and with its buttons; the other environment's section opens nothing.
+TEST_F(PXJYRootViewControllerTest, shouldOpenOneRowOfOneSectionWhenANumberIsSavedTwice) {
+    PXJYRootViewController* root = logInThroughTheTradeTab("100000000000001");
+    ASSERT_TRUE(root);
+    PXTradeHomeView* home = root->tradeHomeView();
+    ASSERT_TRUE(PXJYSavedAccounts::ofApplication().addAccount({"01", "02", "100000000000001"}));
+    home->reloadTableView();
+    TableView& list = *home->chiCangListView();
+    ASSERT_EQ(list.numberOfSections(), 2);
+    ASSERT_TRUE(driver.tapRow(list, {0, 2}));
+    driver.settle();
+    for (int section = 0; section < list.numberOfSections(); ++section) {
+        for (int row = 2; row < list.numberOfRows(section); ++row) {
+            const bool open = IndexPath{section, row} == IndexPath{0, 2};
+            EXPECT_EQ(*home->heightForRow(list, {section, row}),
+                      open ? PXTradeHomeView::kOpenedRowHeight : PXTradeHomeView::kRowHeight);
+        }
+    }
+    EXPECT_EQ(driver.viewsWithText("转让").size(), 1u);
+    snapshot("home-number-saved-twice");
+}
+
 // A price refresh rebuilds the list while the finger is down; the press still acts.
 TEST_F(PXJYRootViewControllerTest, shouldActOnAPressThatAPriceRefreshLandsIn) {
     PXJYRootViewController* root = logInThroughTheTradeTab("100000000000001", {"100000000000002"});
