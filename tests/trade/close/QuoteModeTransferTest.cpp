@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -8,8 +11,10 @@
 #include "platform/foundation/WeakLink.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "quote/VKJYHangQingDataClass.h"
@@ -208,6 +213,28 @@ protected:
     void snapshot(const std::string& name) {
         driver.settle();
         EXPECT_TRUE(driver.saveSnapshot(snapshotPath("close-" + name)));
+    }
+
+    // Each clear field sits on the stretched "lashen_x.png" box behind it, as wide as the field
+    // and centred on it.
+    static void expectOnFieldFrames(std::initializer_list<const View*> fields) {
+        for (const View* field : fields) {
+            const Rect at = field->frame();
+            bool framed = false;
+            for (const View* sibling : field->superview()->subviews()) {
+                if (sibling == field) {
+                    break;
+                }
+                const auto* box = dynamic_cast<const ImageView*>(sibling);
+                const Rect b = sibling->frame();
+                framed = framed || (box && box->image().name() == "lashen_x.png" &&
+                                    box->image().capInsets() == EdgeInsets{5, 5, 5, 5} &&
+                                    b.x == at.x && b.width == at.width &&
+                                    std::abs(b.y + b.height / 2 - at.y - at.height / 2) < 0.5);
+            }
+            EXPECT_TRUE(framed) << ScreenDriver::textOf(field);
+            EXPECT_EQ(field->backgroundColor(), Color::clearColor()) << ScreenDriver::textOf(field);
+        }
     }
 
     std::string sellPrice() {
@@ -608,6 +635,7 @@ TEST_F(QuoteModeTransfer, anOrderBookHoldingIsListedForTransferAndAQuoteModeChoi
     EXPECT_EQ(form.shuLiangFanWei()->text(),
               "(数量范围:1-" + std::to_string(heldLots("AG", "1")) + ")");
     snapshot("order-book-form");
+    expectOnFieldFrames({form.shuLiang(), form.zhuanRangJiaGe()});
 
     // Back in quote mode, a choice in its picker returns to the screen below.
     commodity.shangPinJiaoYiMoShi = mode;
@@ -1122,6 +1150,8 @@ TEST_F(QuoteModeTransferShortScreen, formsAndPickersStayUsableOnTheShortScreen) 
     ASSERT_TRUE(driver.tap(screen->ZJbutton()));
     EXPECT_TRUE(driver.isVisible(screen->ZJPCView()->pingCangButton()));
     snapshot("short-stops");
+    expectOnFieldFrames({screen->SJPCView()->shuLiang(), screen->ZJPCView()->chiCangL(),
+                         screen->ZJPCView()->zhiSunJia(), screen->ZJPCView()->zhiYingJia()});
 }
 
 TEST_F(QuoteModeTransfer, aRecordListShowsCaptionsAndValuesReadably) {
