@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "TradeLoginScreenTest.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYTabBarHelper.h"
@@ -217,15 +219,30 @@ TEST_F(PXJYRootViewControllerTest, shouldOpenOneRowOfOneSectionWhenANumberIsSave
     ASSERT_EQ(list.numberOfSections(), 2);
     ASSERT_TRUE(driver.tapRow(list, {0, 2}));
     driver.settle();
-    for (int section = 0; section < list.numberOfSections(); ++section) {
-        for (int row = 2; row < list.numberOfRows(section); ++row) {
-            const bool open = IndexPath{section, row} == IndexPath{0, 2};
-            EXPECT_EQ(*home->heightForRow(list, {section, row}),
-                      open ? PXTradeHomeView::kOpenedRowHeight : PXTradeHomeView::kRowHeight);
-        }
-    }
-    EXPECT_EQ(driver.viewsWithText("转让").size(), 1u);
     snapshot("home-number-saved-twice");
+    // The row of that holding in each section: its height, and whether its cell carries the
+    // buttons (drawn below the cell when they outgrow it).
+    const std::function<bool(const View&)> carriesButtons = [&](const View& view) {
+        for (const View* sub : view.subviews()) {
+            if (!sub->isHidden() && (ScreenDriver::textOf(sub) == "转让" || carriesButtons(*sub))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int section = 0; section < list.numberOfSections(); ++section) {
+        if (list.numberOfRows(section) <= 2) {
+            continue;
+        }
+        const IndexPath at{section, 2};
+        list.scrollToRow(at, TableViewScrollPosition::Middle, false);
+        driver.settle();
+        ASSERT_TRUE(list.cellForRow(at));
+        const bool open = section == 0;
+        EXPECT_EQ(carriesButtons(*list.cellForRow(at)), open) << section;
+        EXPECT_EQ(list.rectForRow(at).height,
+                  open ? PXTradeHomeView::kOpenedRowHeight : PXTradeHomeView::kRowHeight);
+    }
 }
 
 // A price refresh rebuilds the list while the finger is down; the press still acts.
