@@ -90,8 +90,7 @@ void PXJYGongGaoViewController::buildForm() {
     const double top = app.y + 50;
     PXTradeViewKit::addTitledRows(root, top, {"公告主题:", "公告类型:", "发布时间:", "失效时间:"});
     const Rect titleFrame(100, top + 5, 200, 40);
-    root.addSubview(
-        std::make_unique<ImageView>(titleFrame, PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(root, titleFrame);
     auto field = std::make_unique<TextField>(titleFrame);
     field->setDelegate(this);
     field->setTextColor(Color::whiteColor());
@@ -131,8 +130,7 @@ Button* PXJYGongGaoViewController::addFilterButton(double x, double y, const std
 
 double PXJYGongGaoViewController::addDateRow(double y, Day from, Day to) {
     View& root = *view();
-    root.addSubview(std::make_unique<ImageView>(Rect(100, y, 200, 40),
-                                                PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(root, Rect(100, y, 200, 40));
     root.addSubview(PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, Color::whiteColor()));
     root.addSubview(PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, Color::whiteColor()));
     for (Day which : {from, to}) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <QColor>
+#include <QImage>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -215,6 +217,13 @@ protected:
         EXPECT_TRUE(driver.saveSnapshot(snapshotPath("close-" + name)));
     }
 
+    // The middle of the stretched field box, as the image has it.
+    static Color fieldBoxColour() {
+        const QImage& image = *Image::named("lashen_x.png").qimage();
+        const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+        return Color::rgb(middle.red(), middle.green(), middle.blue());
+    }
+
     // Each clear field sits on the stretched "lashen_x.png" box behind it, as wide as the field
     // and centred on it.
     static void expectOnFieldFrames(std::initializer_list<const View*> fields) {
@@ -339,7 +348,7 @@ TEST_F(QuoteModeTransfer, aReverseDelistingFollowsTheTransferAndOneMessageTellsB
     const Rect reverse = driver.visibleRect(form.FXJCShuLiang());
     EXPECT_FALSE(driver.isVisible(form.FXJCShuLiang()));
     EXPECT_FALSE(driver.isVisible(form.FXJCShouShuFanWei()));
-    EXPECT_EQ(driver.colorAt({reverse.midX(), reverse.midY()}), Color::rgb(59, 59, 71));
+    EXPECT_EQ(driver.colorAt({reverse.midX(), reverse.midY()}), fieldBoxColour());
     snapshot("reverse-unticked");
     typeOnKeypad(form.shuLiang(), "1");
     form.fanXiangJianCangButtonAction();
@@ -528,10 +537,10 @@ TEST_F(QuoteModeTransfer, stopLossAloneIsSetWithTakeProfitOffAsZero) {
     pickNumber(number);
     EXPECT_EQ(form.maiMaiFangXiang()->text(), "售出");
     ASSERT_EQ(form.ZSFanWei()->text().substr(0, 1), "<");
-    // Off, the stop-loss price waits on its grey box.
+    // Off, the stop-loss price waits on its box.
     const Rect lossField = driver.visibleRect(form.zhiSunJia());
     EXPECT_FALSE(driver.isVisible(form.zhiSunJia()));
-    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), Color::rgb(59, 59, 71));
+    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), fieldBoxColour());
     // Well inside the allowed side of the bound, where the exchange accepts it too.
     const std::string bound =
         PXTradeFormat::priceText(Text::doubleValue(form.ZSFanWei()->text().substr(1)) - 5,
