@@ -430,6 +430,16 @@ void TLANUtils::printViewHierarchy(const View& view, int depth) {
     printViews(view.subviews(), depth);
 }
 
+std::string TLANUtils::arrayDescription(long owners, const void* array,
+                                        const std::vector<const void*>& elements) {
+    std::string list;
+    for (const void* element : elements) {
+        const auto hash = static_cast<int32_t>(reinterpret_cast<uintptr_t>(element));
+        list += Text::format("[%p--%d] ", element, hash);
+    }
+    return Text::format("<%d,%d,%p>,%@", owners, elements.size(), array, list);
+}
+
 Image TLANUtils::addImage(const Image& top, const Image& bottom) {
     return Image::drawnOver(top, bottom, Screen::main() ? Screen::main()->scale() : 1);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,23 @@ public:
     // ends each list.
     static void printViewHierarchy(const View& view, int depth);
     static void printViews(const std::vector<View*>& views, int depth);
+    // The debug description of a shared array: "<%d,%d,%p>," with its owner count, its size and
+    // its address, then "[%p--%d] " per element with the element's address and hash (a plain
+    // object's hash is its address). Empty for no array.
+    template <typename T>
+    static std::string arrayDescription(
+        const std::shared_ptr<std::vector<std::shared_ptr<T>>>& array) {
+        if (!array) {
+            return {};
+        }
+        std::vector<const void*> elements;
+        for (const auto& element : *array) {
+            elements.push_back(element.get());
+        }
+        return arrayDescription(array.use_count(), array.get(), elements);
+    }
+    static std::string arrayDescription(long owners, const void* array,
+                                        const std::vector<const void*>& elements);
     // `top` drawn over `bottom` at the top-left corner, at the main screen's scale.
     static Image addImage(const Image& top, const Image& bottom);
     // Asked of the application; false without one.

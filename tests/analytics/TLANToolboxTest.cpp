@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,6 +172,30 @@ TEST_F(ToolboxTest, shouldPrintEachSubviewUnderItsParentTwoCharactersDeeper) {
     testing::internal::CaptureStderr();
     TLANUtils::printViews({inner}, 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "|" + inner->description() + "\n\n");
+}
+
+TEST_F(ToolboxTest, shouldDescribeAnArrayByItsOwnersSizeAddressAndElements) {
+    const auto pointer = [](const void* address) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%p", address);
+        return std::string(text);
+    };
+    auto array = std::make_shared<std::vector<std::shared_ptr<int>>>();
+    const auto second = array;
+    EXPECT_EQ(TLANUtils::arrayDescription(array), "<2,0," + pointer(array.get()) + ">,");
+
+    array->push_back(std::make_shared<int>(7));
+    array->push_back(std::make_shared<int>(8));
+    std::string elements;
+    for (const auto& element : *array) {
+        const auto address = reinterpret_cast<uintptr_t>(element.get());
+        elements += "[" + pointer(element.get()) + "--" +
+                    std::to_string(static_cast<int32_t>(address & 0xffffffffu)) + "] ";
+    }
+    EXPECT_EQ(TLANUtils::arrayDescription(array),
+              "<2,2," + pointer(array.get()) + ">," + elements);
+    EXPECT_EQ(TLANUtils::arrayDescription(std::shared_ptr<std::vector<std::shared_ptr<int>>>()),
+              "");
 }
 
 TEST_F(ToolboxTest, shouldDrawTheFirstImageOverTheSecondAtItsTopLeftCorner) {

@@ -69,8 +69,7 @@ void PXJYChangeThePasswordVC::viewDidLoad() {
 
 TextField* PXJYChangeThePasswordVC::addField(double top, const std::string& placeholder) {
     const Rect frame(kFieldX, top, 150, 40);
-    view()->addSubview(
-        std::make_unique<ImageView>(frame, PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(*view(), frame);
     auto field = std::make_unique<TextField>(frame);
     field->setSecureTextEntry(true);
     field->setPlaceholder(placeholder);

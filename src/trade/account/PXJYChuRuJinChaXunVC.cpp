@@ -59,8 +59,7 @@ void PXJYChuRuJinChaXunVC::viewDidLoad() {
     PXTradeViewKit::addTitledRows(root, top, {"开始日期:", "结束日期:"});
     for (int i = 0; i < 2; ++i) {
         const double rowTop = top + kFlowRowHeight * i;
-        root.addSubview(std::make_unique<ImageView>(Rect(125, rowTop + 5, 150, 40),
-                                                    PXTradeViewKit::stretchable("lashen_x.png")));
+        PXTradeViewKit::addFieldFrame(root, Rect(125, rowTop + 5, 150, 40));
     }
     m_startDateButton = root.addSubview(std::make_unique<Button>(Rect(125, top + 5, 150, 40)));
     m_startDateButton->setTitle(PXTradeQueryDay::dayText(m_startDate));

@@ -2,7 +2,6 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "trade/common/PXTradeViewKit.h"
@@ -16,8 +15,7 @@ std::shared_ptr<View> PXJYFundsLook::rootView() {
 
 TextField* PXJYFundsLook::addField(View& parent, const Rect& frame, TextFieldDelegate* delegate,
                                    bool secure) {
-    parent.addSubview(
-        std::make_unique<ImageView>(frame, PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(parent, frame);
     auto field = std::make_unique<TextField>(frame);
     field->setTextColor(fieldText());
     field->setFont(Font::named("Helvetica-Bold", 16));

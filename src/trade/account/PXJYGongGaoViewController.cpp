@@ -1,11 +1,15 @@
 #include "trade/account/PXJYGongGaoViewController.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/WebView.h"
 #include "shell/VKJYNavigationBarView.h"
@@ -86,8 +90,7 @@ void PXJYGongGaoViewController::buildForm() {
     const double top = app.y + 50;
     PXTradeViewKit::addTitledRows(root, top, {"公告主题:", "公告类型:", "发布时间:", "失效时间:"});
     const Rect titleFrame(100, top + 5, 200, 40);
-    root.addSubview(
-        std::make_unique<ImageView>(titleFrame, PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(root, titleFrame);
     auto field = std::make_unique<TextField>(titleFrame);
     field->setDelegate(this);
     field->setTextColor(Color::whiteColor());
@@ -127,8 +130,7 @@ Button* PXJYGongGaoViewController::addFilterButton(double x, double y, const std
 
 double PXJYGongGaoViewController::addDateRow(double y, Day from, Day to) {
     View& root = *view();
-    root.addSubview(std::make_unique<ImageView>(Rect(100, y, 200, 40),
-                                                PXTradeViewKit::stretchable("lashen_x.png")));
+    PXTradeViewKit::addFieldFrame(root, Rect(100, y, 200, 40));
     root.addSubview(PXTradeViewKit::label(Rect(100, y, 15, 40), "从", 16, Color::whiteColor()));
     root.addSubview(PXTradeViewKit::label(Rect(198, y, 15, 40), "到", 16, Color::whiteColor()));
     for (Day which : {from, to}) {
@@ -320,16 +322,21 @@ void PXJYGongGaoViewController::initAnnouncementDetailView() {
     auto panel = std::make_unique<View>(Rect(app.width, app.y, app.width, app.height));
     panel->setBackgroundColor(PXTradeViewKit::background());
     m_detailView = view()->addSubview(std::move(panel));
+    // The scroll area spans the whole panel, under the bar added after it, so its content keeps
+    // the panel's coordinates.
+    auto scroll = std::make_unique<ScrollView>(Rect(0, 0, app.width, app.height));
+    scroll->setShowsVerticalScrollIndicator(false);
+    m_detailScroll = m_detailView->addSubview(std::move(scroll));
     addPanelBack(*m_detailView, "公告详情", this, [this] { detailViewbackAction(); });
     const double top = 44 + 5;
     for (int i = 1; i <= 3; ++i) {
         auto line = std::make_unique<View>(Rect(0, top + 45 * i, 320, 1));
         line->setBackgroundColor(Color::blackColor());
-        m_detailView->addSubview(std::move(line));
+        m_detailScroll->addSubview(std::move(line));
     }
     Label* labels[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = m_detailView->addSubview(
+        labels[i] = m_detailScroll->addSubview(
             PXTradeViewKit::label(Rect(15, top + 45 * i, 290, 45), "", 16, kDetailText));
     }
     m_releaseMechanism = labels[0];
@@ -341,10 +348,10 @@ void PXJYGongGaoViewController::initAnnouncementDetailView() {
     auto content =
         PXTradeViewKit::label(Rect(0, top + 180, 320, 45), "   公告内容:", 16, kDetailText);
     content->setBackgroundColor(kPanelGrey);
-    m_content = m_detailView->addSubview(std::move(content));
+    m_content = m_detailScroll->addSubview(std::move(content));
     auto web = std::make_unique<WebView>();
     web->setBackgroundColor(kPanelGrey);
-    m_webView = m_detailView->addSubview(std::move(web));
+    m_webView = m_detailScroll->addSubview(std::move(web));
 }
 
 void PXJYGongGaoViewController::setDetailViewValue(const JYDict& record) {
@@ -352,15 +359,26 @@ void PXJYGongGaoViewController::setDetailViewValue(const JYDict& record) {
     m_published->setText("发布时间:  " + timeText(record, "SEND_TIME", "yyyy-MM-dd HH:mm:ss"));
     m_failureTime->setText("失效时间:  " + timeText(record, "EXPIRY_TIME", "yyyy-MM-dd"));
     m_title->setText("公告主题:  " + TradeText::textAt(record, "TITLE"));
-    const Size needed = TextLayout::measure(m_title->text(), m_title->font(), Size{290, 1000},
-                                            LineBreakMode::WordWrap);
     const double titleTop = m_failureTime->frame().y + 45;
-    m_title->setFrame(Rect(15, titleTop, 290, needed.height + 10));
+    const double titleHeight = titleLineHeight(m_title->text()) + 10;
+    m_title->setFrame(Rect(15, titleTop, 290, titleHeight));
     Rect content = m_content->frame();
-    content.y = titleTop + needed.height + 10;
+    content.y = titleTop + titleHeight;
     m_content->setFrame(content);
     const double webTop = content.y + content.height;
-    m_webView->setFrame(Rect(0, webTop, 320, m_detailView->frame().height - webTop - 5));
+    const double panel = m_detailView->frame().height;
+    // A title too long for the panel keeps the content the room a one-line title leaves it,
+    // below the panel's end: the panel scrolls down to it.
+    const double oneLine = titleTop + titleLineHeight("公告主题:") + 10 + content.height;
+    const double webHeight = std::max(panel - webTop - 5, panel - oneLine - 5);
+    m_webView->setFrame(Rect(0, webTop, 320, webHeight));
+    m_detailScroll->setContentSize({m_detailScroll->bounds().width, webTop + webHeight + 5});
+    m_detailScroll->setContentOffset({0, 0});
+}
+
+double PXJYGongGaoViewController::titleLineHeight(const std::string& text) const {
+    return TextLayout::measure(text, m_title->font(), Size{290, 1000}, LineBreakMode::WordWrap)
+        .height;
 }
 
 void PXJYGongGaoViewController::VKJYNavBackAction() {

@@ -25,6 +25,7 @@ class Button;
 class DatePicker;
 class Label;
 class PXTradeDatePanel;
+class ScrollView;
 class WebView;
 
 class PXJYGongGaoViewController : public ViewController,
@@ -62,6 +63,7 @@ public:
     View* listView() const { return m_listView; }
     LoadMoreTableView* listTableView() const { return m_listTableView; }
     View* detailView() const { return m_detailView; }
+    ScrollView* detailScroll() const { return m_detailScroll; }
     WebView* webView() const { return m_webView; }
     Label* detailTitle() const { return m_title; }
     Label* contentLabel() const { return m_content; }
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<View> getCellJYView(int row) const;
     void getAnnouncementDetail(const JYDict& record);
     void setDetailViewValue(const JYDict& record);
+    // The height the text needs in the title's font, 290 wide, wrapped by words.
+    double titleLineHeight(const std::string& text) const;
     void clearList();
     void forgetAccount();
     void sendList(int startNum);
@@ -117,6 +121,9 @@ private:
     View* m_listView = nullptr;
     LoadMoreTableView* m_listTableView = nullptr;
     View* m_detailView = nullptr;
+    // Everything of the detail panel under its bar: it scrolls when a long title pushes the
+    // content below the panel.
+    ScrollView* m_detailScroll = nullptr;
     WebView* m_webView = nullptr;
     Label* m_releaseMechanism = nullptr;
     Label* m_published = nullptr;

@@ -2,7 +2,6 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
@@ -32,8 +31,7 @@ void PXJYSetUpVC::viewDidLoad() {
                                               Color::whiteColor()));
         PXTradeViewKit::addLine(root, top + kSettingRowHeight);
         const Rect field(150, top + 5, 150, 40);
-        root.addSubview(
-            std::make_unique<ImageView>(field, PXTradeViewKit::stretchable("lashen_x.png")));
+        PXTradeViewKit::addFieldFrame(root, field);
         auto button = std::make_unique<Button>(field);
         button->titleLabel()->setFont(Font::named("Helvetica-Bold", 14));
         button->setTitle(PXJYTradeSettings::buttonTitle(sing, module.defaultString(row.key)));

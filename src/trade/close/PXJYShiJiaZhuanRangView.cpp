@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "trade/common/PXTradeFormat.h"
 #include "trade/common/PXTradeMessage.h"
@@ -32,7 +33,9 @@ PXJYShiJiaZhuanRangView::PXJYShiJiaZhuanRangView(const Rect& frame)
     m_dianChaButton = addCheckBox(block, spreadY);
     m_dianChaButton->addTarget(TouchUpInside, [this](Control&) { dianChaButtonActionSJPC(); });
     addCaption(block, "允许价差", spreadY, 45, 60, 14);
-    m_dianChaField = addField(block, {105, spreadY + 5, 75, 40}, kSpreadTag, true);
+    const Rect spread{105, spreadY + 5, 75, 40};
+    m_dianChaFieldImage = PXTradeViewKit::addFieldFrame(block, spread);
+    m_dianChaField = addField(block, spread, kSpreadTag, true);
 
     const double reverseY = 4 * kRowHeight;
     m_fanXiangJCButton = addCheckBox(block, reverseY);
@@ -40,8 +43,9 @@ PXJYShiJiaZhuanRangView::PXJYShiJiaZhuanRangView(const Rect& frame)
                                   [this](Control&) { fanXiangJianCangButtonAction(); });
     addCaption(block, "反向摘牌", reverseY, 45, 60, 14);
     // The box stays while the field and its range wait for the tick.
-    addFieldFrame(block, {105, reverseY + 5, 75, 40});
-    m_FXJCShuLiang = addField(block, {105, reverseY + 5, 75, 40}, kReverseTag, true);
+    const Rect reverse{105, reverseY + 5, 75, 40};
+    PXTradeViewKit::addFieldFrame(block, reverse);
+    m_FXJCShuLiang = addField(block, reverse, kReverseTag, true);
     m_FXJCShouShuFanWei = block.addSubview(
         PXTradeViewKit::label({185, reverseY + 5, 135, 40}, "", 12, Color::whiteColor()));
     m_FXJCShouShuFanWei->setAdjustsFontSizeToFitWidth(true);
@@ -55,6 +59,7 @@ void PXJYShiJiaZhuanRangView::showSpread(bool shown) {
     m_dianChaSign = shown;
     setChecked(*m_dianChaButton, shown);
     m_dianChaField->setAlpha(shown ? 1 : 0);
+    m_dianChaFieldImage->setAlpha(shown ? 1 : 0);
     if (shown) {
         m_dianChaField->becomeFirstResponder();
     } else {

@@ -8,6 +8,8 @@
 
 #include "trade/close/PXZhuanRangFormView.h"
 
+class ImageView;
+
 class PXJYShiJiaZhuanRangViewDelegate {
 public:
     virtual ~PXJYShiJiaZhuanRangViewDelegate() = default;
@@ -62,6 +64,7 @@ private:
     Label* m_zhuanRangJiaGe = nullptr;
     Button* m_dianChaButton = nullptr;
     TextField* m_dianChaField = nullptr;
+    ImageView* m_dianChaFieldImage = nullptr;
     Button* m_fanXiangJCButton = nullptr;
     TextField* m_FXJCShuLiang = nullptr;
     Label* m_FXJCShouShuFanWei = nullptr;

@@ -80,8 +80,9 @@ void PXJYZhiJiaPingCangView::initcommodityNameViewZJPC() {
     m_commodityDanHaoLabel->setAlpha(0);
     m_commodity = addValue({105, 2 * kRowHeight + 5, 195, 40});
     m_maiMaiFangXiang = addValue({105, 3 * kRowHeight + 5, 100, 40});
-    m_chiCangL = addValue({105, 4 * kRowHeight + 5, 93, 40});
-    m_chiCangL->setBackgroundColor(kControlBackground);
+    const Rect quantity{105, 4 * kRowHeight + 5, 93, 40};
+    PXTradeViewKit::addFieldFrame(*m_content, quantity);
+    m_chiCangL = addValue(quantity);
     m_jianCangJia = addValue({105, 5 * kRowHeight + 5, 73, 40});
     m_content->addSubview(PXTradeViewKit::label({178, 5 * kRowHeight + 5, 73, 40}, "持牌价格:", 14,
                                                 Color::whiteColor()));
@@ -95,16 +96,11 @@ void PXJYZhiJiaPingCangView::initcommodityNameViewZJPC() {
         check->setBackgroundImage(Image::named("xuan.png"));
         *box = m_content->addSubview(std::move(check));
         // The grey box stays while the level is off: it shows where the price goes.
-        auto frame = std::make_unique<ImageView>(Rect{105, y + 1, 93, 38});
-        frame->setBackgroundColor(kControlBackground);
-        frame->setCornerRadius(4);
-        m_content->addSubview(std::move(frame));
+        PXTradeViewKit::addFieldFrame(*m_content, {105, y + 1, 93, 38});
         auto input = std::make_unique<TextField>(Rect{105, y, 93, 40});
         input->setTag(tag);
         input->setTextColor(PXTradeViewKit::valueGrey());
         input->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
-        input->setBackgroundColor(kControlBackground);
-        input->setCornerRadius(4);
         input->setClearButtonMode(ClearButtonMode::WhileEditing);
         input->setDelegate(this);
         input->setAlpha(0);

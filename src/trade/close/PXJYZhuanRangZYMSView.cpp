@@ -16,7 +16,9 @@ PXJYZhuanRangZYMSView::PXJYZhuanRangZYMSView(const Rect& frame) : PXZhuanRangFor
     View& block = *otherView();
     const double y = 2 * kRowHeight;
     addCaption(block, "转让价格:", y);
-    m_zhuanRangJiaGe = addField(block, {105, y + 5, 93, 40}, kPriceTag, false);
+    const Rect price{105, y + 5, 93, 40};
+    PXTradeViewKit::addFieldFrame(block, price);
+    m_zhuanRangJiaGe = addField(block, price, kPriceTag, false);
     m_ziDongZhaiPaiB = addCheckBox(block, 3 * kRowHeight - 2.5);
     m_ziDongZhaiPaiB->addTarget(TouchUpInside, [this](Control&) { ziDongZhaiPaiButtonAction(); });
     m_lagelSY = block.addSubview(PXTradeViewKit::label({60, 3 * kRowHeight, 150, 45},

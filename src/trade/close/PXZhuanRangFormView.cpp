@@ -95,7 +95,9 @@ void PXZhuanRangFormView::buildForm() {
     m_maiMaiFangXiangL = m_otherView->addSubview(
         PXTradeViewKit::label({105, 5, 120, 40}, "", 16, PXTradeViewKit::valueGrey()));
     addCaption(*m_otherView, "转让数量:", kRowHeight);
-    m_shuLiang = addField(*m_otherView, {105, kRowHeight + 5, 93, 40}, kQuantityTag, true);
+    const Rect quantity{105, kRowHeight + 5, 93, 40};
+    PXTradeViewKit::addFieldFrame(*m_otherView, quantity);
+    m_shuLiang = addField(*m_otherView, quantity, kQuantityTag, true);
     auto range = PXTradeViewKit::label({203, kRowHeight + 5, 117, 40}, "", 14, Color::whiteColor());
     range->setAdjustsFontSizeToFitWidth(true);
     range->setMinimumFontSize(9);
@@ -136,21 +138,12 @@ TextField* PXZhuanRangFormView::addField(View& parent, const Rect& frame, int ta
     field->setTag(tag);
     field->setTextColor(PXTradeViewKit::valueGrey());
     field->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
-    field->setBackgroundColor(kFormControlBackground);
-    field->setCornerRadius(4);
     field->setClearButtonMode(ClearButtonMode::WhileEditing);
     if (keypad) {
         field->setInputView(m_keypad);
     }
     field->setDelegate(this);
     return parent.addSubview(std::move(field));
-}
-
-void PXZhuanRangFormView::addFieldFrame(View& parent, const Rect& frame) {
-    auto box = std::make_unique<ImageView>(frame);
-    box->setBackgroundColor(kFormControlBackground);
-    box->setCornerRadius(4);
-    parent.addSubview(std::move(box));
 }
 
 Button* PXZhuanRangFormView::addCheckBox(View& parent, double y) {

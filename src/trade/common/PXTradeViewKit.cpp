@@ -37,6 +37,10 @@ Image PXTradeViewKit::stretchable(const std::string& name, double cap) {
     return Image::named(name).resizable(EdgeInsets{cap, cap, cap, cap});
 }
 
+ImageView* PXTradeViewKit::addFieldFrame(View& parent, const Rect& frame) {
+    return parent.addSubview(std::make_unique<ImageView>(frame, stretchable("lashen_x.png")));
+}
+
 std::unique_ptr<Label> PXTradeViewKit::label(const Rect& frame, const std::string& text,
                                              double size, const Color& color,
                                              TextAlignment alignment) {

@@ -13,6 +13,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
 
+class ImageView;
 class Label;
 class TableView;
 class TableViewCell;
@@ -37,6 +38,8 @@ public:
 
     // The named image, stretched between caps of that many points on every side.
     static Image stretchable(const std::string& name, double cap = 5);
+    // The stretched "lashen_x.png" box a form's field sits on, added to parent in frame.
+    static ImageView* addFieldFrame(View& parent, const Rect& frame);
     // A "Helvetica-Bold" label on a clear background.
     static std::unique_ptr<Label> label(const Rect& frame, const std::string& text, double size,
                                         const Color& color,

@@ -241,7 +241,8 @@ std::shared_ptr<TableViewCell> PXTradeHomeView::holdingCell(TableView& table, In
     const auto texts = PXTradeHomeModel::rowTexts(*m_commodityAllKeys[row], store,
                                                   store.FuDongYingKui(), m_commodityInfoChange);
     cell->setColumns(texts.name, {texts.second, texts.third, texts.fourth});
-    cell->setOrderButtons(isOpen(*m_commodityAllKeys[row])
+    // The buttons follow the height's rule: the open row is one row of one section.
+    cell->setOrderButtons(selectedCellIndexPath() == indexPath
                               ? orderButtons(row)
                               : std::vector<PXTradeHomeRowCell::OrderButton>{});
     return cell;

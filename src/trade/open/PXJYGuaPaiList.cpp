@@ -1,6 +1,7 @@
 #include "trade/open/PXJYGuaPaiList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +12,10 @@
 
 namespace {
 const Color kRowBackground = Color::fractions(0.161, 0.161, 0.2);
+// Price, quantity taken, quantity listed: the headings and each row's values share the columns,
+// so a value sits centred under its heading.
+const double kColumnX[] = {70, 155, 250};
+const double kColumnWidth = 100;
 
 Label* addCentred(View& parent, const Rect& frame, const std::string& text, double fontSize) {
     auto label = std::make_unique<Label>(frame, text);
@@ -37,9 +42,10 @@ PXJYGuaPaiList::PXJYGuaPaiList(const Rect& frame) : View(frame) {
 }
 
 void PXJYGuaPaiList::addHeadings(View& parent, double y, double height, double fontSize) {
-    addCentred(parent, {70, y, 100, height}, "挂牌价", fontSize);
-    addCentred(parent, {155, y, 100, height}, "已摘牌数", fontSize);
-    addCentred(parent, {250, y, 70, height}, "挂牌数", fontSize);
+    const char* headings[] = {"挂牌价", "已摘牌数", "挂牌数"};
+    for (size_t i = 0; i < std::size(headings); ++i) {
+        addCentred(parent, {kColumnX[i], y, kColumnWidth, height}, headings[i], fontSize);
+    }
 }
 
 std::shared_ptr<TableViewCell> PXJYGuaPaiList::makeRow(TableView& table, const JYDict& listing,
@@ -64,9 +70,11 @@ std::shared_ptr<TableViewCell> PXJYGuaPaiList::makeRow(TableView& table, const J
     }
     const std::string side = TradeText::textAt(listing, "TYPE") == "1" ? "购入" : "售出";
     addCentred(*row, {5, 0, 80, height}, side + std::to_string(index + 1), 12);
-    addCentred(*row, {70, 0, 100, height}, TradeText::textAt(listing, "PRI"), 12);
-    addCentred(*row, {155, 0, 100, height}, TradeText::textAt(listing, "T_QTY"), 12);
-    addCentred(*row, {250, 0, 70, height}, TradeText::textAt(listing, "UT_QTY"), 12);
+    const char* keys[] = {"PRI", "T_QTY", "UT_QTY"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        addCentred(*row, {kColumnX[i], 0, kColumnWidth, height}, TradeText::textAt(listing, keys[i]),
+                   12);
+    }
     cell->contentView()->addSubview(std::move(row));
     return cell;
 }

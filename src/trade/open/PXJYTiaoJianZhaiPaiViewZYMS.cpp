@@ -18,7 +18,13 @@ const double kBoardHeight = 110;
 PXJYTiaoJianZhaiPaiViewZYMS::PXJYTiaoJianZhaiPaiViewZYMS(const Rect& frame,
                                                          CommodityCodes commodityCodes)
     : PXJianCangFormView(frame, std::move(commodityCodes),
-                         {360, Color::rgb(59, 59, 71), kQuantityTag, kBoardHeight, 345, 255}) {
+                         {.contentHeight = 360,
+                          .dropDownRowColor = Color::rgb(59, 59, 71),
+                          .quantityTag = kQuantityTag,
+                          .scrollTop = kBoardHeight,
+                          .scrollHeight = 345,
+                          .smallScrollHeight = 255,
+                          .orderBookDropDown = true}) {
     m_board =
         addSubview(std::make_unique<PXCommodityInformationViewZYMS>(Rect{0, 0, 320, kBoardHeight}));
     buildScrollArea();
@@ -47,7 +53,7 @@ PXJYTiaoJianZhaiPaiViewZYMS::PXJYTiaoJianZhaiPaiViewZYMS(const Rect& frame,
     auto option = std::make_unique<Button>(Rect{15, optionTop + 3, 25, 25});
     option->addTarget(TouchUpInside, [this](Control&) { ziDongGuaPaiButtonAction(); });
     m_ziDongGuaPaiB = scrollArea()->addSubview(std::move(option));
-    addCaption("剩余未成交是否自动挂牌", optionTop - 10, 50, 250, false)
+    addCaption("剩余未成交是否自动挂牌", optionTop - 10, 60, 250, false)
         ->setFont(Font::named(PXTradeViewKit::kBoldFont, 14));
     showOption(false);
 

@@ -14,7 +14,13 @@ const double kBookHeight = 150;
 
 PXJYZhaiPaiViewZYMS::PXJYZhaiPaiViewZYMS(const Rect& frame, CommodityCodes commodityCodes)
     : PXJianCangFormView(frame, std::move(commodityCodes),
-                         {450, Color::rgb(59, 59, 71), kQuantityTag, 0, 455, 365}) {
+                         {.contentHeight = 450,
+                          .dropDownRowColor = Color::rgb(59, 59, 71),
+                          .quantityTag = kQuantityTag,
+                          .scrollTop = 0,
+                          .scrollHeight = 455,
+                          .smallScrollHeight = 365,
+                          .orderBookDropDown = true}) {
     buildScrollArea();
     buildAccountRow(rowTop(0));
     buildNameRow(rowTop(1));

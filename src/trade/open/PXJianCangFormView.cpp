@@ -134,7 +134,7 @@ void PXJianCangFormView::buildAccountRow(double y) {
 void PXJianCangFormView::buildNameRow(double y) {
     m_nameRowTop = y;
     addCaption("商品名称:", y);
-    auto button = std::make_unique<Button>(Rect{105, y + 10, 195, 30});
+    auto button = std::make_unique<Button>(Rect{105, y + 10, kNameButtonWidth, 30});
     button->setContentHorizontalAlignment(ContentAlignment::Left);
     button->setTitleEdgeInsets({0, 8, 0, -8});
     button->setTitleColor(Color::whiteColor());
@@ -146,7 +146,7 @@ void PXJianCangFormView::buildNameRow(double y) {
     m_xiaSanJiaoImageView = m_commodityNameButton->addSubview(
         std::make_unique<ImageView>(Rect{175, 11, 14, 9}, Image::named("xiasanjiao.png")));
 
-    auto label = std::make_unique<Label>(Rect{105, y + 10, 195, 30});
+    auto label = std::make_unique<Label>(Rect{105, y + 10, kNameButtonWidth, 30});
     label->setFont(Font::named(PXTradeViewKit::kBoldFont, 16));
     label->setTextColor(Color::whiteColor());
     label->setHidden(true);
@@ -194,8 +194,12 @@ void PXJianCangFormView::buildSideRow(double y, bool separator) {
 }
 
 void PXJianCangFormView::buildDropDown() {
-    auto table = std::make_unique<TableView>(Rect{105, m_nameRowTop + 40, 200, 200});
+    const double width = m_style.orderBookDropDown ? kNameButtonWidth - 10 : 200;
+    auto table = std::make_unique<TableView>(Rect{105, m_nameRowTop + 40, width, 200});
     table->setRowHeight(45);
+    if (m_style.orderBookDropDown) {
+        table->setSeparatorColor(PXTradeViewKit::separator());
+    }
     table->setBackgroundColor(m_style.dropDownRowColor);
     table->setDataSource(this);
     table->setDelegate(this);

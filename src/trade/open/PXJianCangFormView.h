@@ -36,6 +36,7 @@ class PXJianCangFormView : public View,
                            public AlertViewDelegate {
 public:
     static constexpr double kRowHeight = 50;
+    static constexpr double kNameButtonWidth = 195;
     static constexpr double kLift = PXTradeFormLift::kLift;
     // The commodities the drop-down offers, asked each time it opens: they are those of the
     // account in force, which a switch in the form changes.
@@ -115,6 +116,9 @@ protected:
         double smallScrollHeight = 255;
         // "摘牌" or "挂牌": the deposit line and the order button say what the order does.
         std::string orderWord = "摘牌";
+        // The order-book delisting forms' drop-down: 10 narrower than the name button, with
+        // the lists' separator colour.
+        bool orderBookDropDown = false;
     };
 
     PXJianCangFormView(const Rect& frame, CommodityCodes commodityCodes, Style style);

@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "shell/VKJYCommonViewUtil.h"
 #include "support/ScopedEnvironment.h"
+#include "support/session/OnBothScreens.h"
 #include "trade/account/PXJYGongGaoViewController.h"
 #include "trade/common/PXTradeDatePanel.h"
 #include "trade/common/PXTradeQueryDay.h"
@@ -26,6 +27,8 @@ using Day = PXJYGongGaoViewController::Day;
 // one with a script in its content.
 class GongGaoTest : public AccountScreenTest {
 protected:
+    explicit GongGaoTest(Size size = {320, 568}) : AccountScreenTest(size) {}
+
     void SetUp() override {
         const DateFormat exchangeDay("yyyy-MM-dd", DateFormat::Zone::fixed(8 * 3600));
         const double midnight = *exchangeDay.parse(exchangeDay.format(DateFormat::now()));
@@ -276,6 +279,44 @@ TEST_F(GongGaoTest, shouldKeepTheOverlayWhileAPageTravelsAfterTheContentFailed) 
     EXPECT_EQ(VKJYCommonViewUtil::activityCount(), 0);
     EXPECT_EQ(screen->detailView()->frame().x, 320);
 }
+
+using GongGaoOnBothScreens = OnBothScreens<GongGaoTest>;
+
+// A title longer than the panel: the panel scrolls to the whole title and on to the content,
+// which keeps the room a one-line title leaves it.
+TEST_P(GongGaoOnBothScreens, shouldKeepALongTitlesContentWithinReach) {
+    snapshotSuffix = "-" + std::to_string(GetParam());
+    std::string title;
+    for (int i = 0; i < 200; ++i) {
+        title += "交割";
+    }
+    tradeServer().ledger().publishNotice(title, "<p>长标题的内容</p>",
+                                         dayStart + (kPublished + 1) * kMinuteMs);
+    query();
+    ASSERT_TRUE(waitForRows(20));
+    const auto openRow = [&](int row) {
+        ASSERT_TRUE(driver.tapRow(*screen->listTableView(), IndexPath{0, row}));
+        ASSERT_TRUE(driver.runUntil([&] { return screen->detailView()->frame().x == 0; }, 10));
+        driver.settle();
+    };
+    openRow(1);
+    const double share = screen->webView()->frame().height;
+    driver.tapAt({35, 42});
+    driver.settle();
+    openRow(0);
+    EXPECT_EQ(screen->detailTitle()->text(), "公告主题:  " + title);
+    EXPECT_NE(screen->webView()->plainText().find("长标题的内容"), std::string::npos);
+    snapshot("announcement-long-title");
+    for (int i = 0; i < 4; ++i) {
+        driver.drag({160, 300}, {160, 100});
+        driver.settle();
+    }
+    snapshot("announcement-long-title-scrolled");
+    EXPECT_EQ(driver.visibleRect(screen->contentLabel()).height, 45);
+    EXPECT_GE(driver.visibleRect(screen->webView()).height, share - 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, GongGaoOnBothScreens, ::testing::Values(568, 480));
 
 namespace {
 // The announcement form on the 4-inch and the 3.5-inch phone.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+
+#include <QColor>
+#include <QImage>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -8,8 +13,10 @@
 #include "platform/foundation/WeakLink.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "quote/VKJYHangQingDataClass.h"
@@ -210,6 +217,35 @@ protected:
         EXPECT_TRUE(driver.saveSnapshot(snapshotPath("close-" + name)));
     }
 
+    // The middle of the stretched field box, as the image has it.
+    static Color fieldBoxColour() {
+        const QImage& image = *Image::named("lashen_x.png").qimage();
+        const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+        return Color::rgb(middle.red(), middle.green(), middle.blue());
+    }
+
+    // Each clear field sits on the stretched "lashen_x.png" box behind it, as wide as the field
+    // and centred on it.
+    static void expectOnFieldFrames(std::initializer_list<const View*> fields) {
+        for (const View* field : fields) {
+            const Rect at = field->frame();
+            bool framed = false;
+            for (const View* sibling : field->superview()->subviews()) {
+                if (sibling == field) {
+                    break;
+                }
+                const auto* box = dynamic_cast<const ImageView*>(sibling);
+                const Rect b = sibling->frame();
+                framed = framed || (box && box->image().name() == "lashen_x.png" &&
+                                    box->image().capInsets() == EdgeInsets{5, 5, 5, 5} &&
+                                    b.x == at.x && b.width == at.width &&
+                                    std::abs(b.y + b.height / 2 - at.y - at.height / 2) < 0.5);
+            }
+            EXPECT_TRUE(framed) << ScreenDriver::textOf(field);
+            EXPECT_EQ(field->backgroundColor(), Color::clearColor()) << ScreenDriver::textOf(field);
+        }
+    }
+
     std::string sellPrice() {
         return PXTradeFormat::priceText(SimQuoteLookup::prices(sim, "AG").sellPrice,
                                         store().shangPinXinXi().at("AG")->zuiXiaoBianDongJia);
@@ -312,7 +348,7 @@ TEST_F(QuoteModeTransfer, aReverseDelistingFollowsTheTransferAndOneMessageTellsB
     const Rect reverse = driver.visibleRect(form.FXJCShuLiang());
     EXPECT_FALSE(driver.isVisible(form.FXJCShuLiang()));
     EXPECT_FALSE(driver.isVisible(form.FXJCShouShuFanWei()));
-    EXPECT_EQ(driver.colorAt({reverse.midX(), reverse.midY()}), Color::rgb(59, 59, 71));
+    EXPECT_EQ(driver.colorAt({reverse.midX(), reverse.midY()}), fieldBoxColour());
     snapshot("reverse-unticked");
     typeOnKeypad(form.shuLiang(), "1");
     form.fanXiangJianCangButtonAction();
@@ -501,10 +537,10 @@ TEST_F(QuoteModeTransfer, stopLossAloneIsSetWithTakeProfitOffAsZero) {
     pickNumber(number);
     EXPECT_EQ(form.maiMaiFangXiang()->text(), "售出");
     ASSERT_EQ(form.ZSFanWei()->text().substr(0, 1), "<");
-    // Off, the stop-loss price waits on its grey box.
+    // Off, the stop-loss price waits on its box.
     const Rect lossField = driver.visibleRect(form.zhiSunJia());
     EXPECT_FALSE(driver.isVisible(form.zhiSunJia()));
-    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), Color::rgb(59, 59, 71));
+    EXPECT_EQ(driver.colorAt({lossField.midX(), lossField.midY()}), fieldBoxColour());
     // Well inside the allowed side of the bound, where the exchange accepts it too.
     const std::string bound =
         PXTradeFormat::priceText(Text::doubleValue(form.ZSFanWei()->text().substr(1)) - 5,
@@ -608,6 +644,7 @@ TEST_F(QuoteModeTransfer, anOrderBookHoldingIsListedForTransferAndAQuoteModeChoi
     EXPECT_EQ(form.shuLiangFanWei()->text(),
               "(数量范围:1-" + std::to_string(heldLots("AG", "1")) + ")");
     snapshot("order-book-form");
+    expectOnFieldFrames({form.shuLiang(), form.zhuanRangJiaGe()});
 
     // Back in quote mode, a choice in its picker returns to the screen below.
     commodity.shangPinJiaoYiMoShi = mode;
@@ -1122,6 +1159,8 @@ TEST_F(QuoteModeTransferShortScreen, formsAndPickersStayUsableOnTheShortScreen) 
     ASSERT_TRUE(driver.tap(screen->ZJbutton()));
     EXPECT_TRUE(driver.isVisible(screen->ZJPCView()->pingCangButton()));
     snapshot("short-stops");
+    expectOnFieldFrames({screen->SJPCView()->shuLiang(), screen->ZJPCView()->chiCangL(),
+                         screen->ZJPCView()->zhiSunJia(), screen->ZJPCView()->zhiYingJia()});
 }
 
 TEST_F(QuoteModeTransfer, aRecordListShowsCaptionsAndValuesReadably) {

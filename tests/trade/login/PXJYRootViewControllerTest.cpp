@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "TradeLoginScreenTest.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYTabBarHelper.h"
@@ -203,6 +205,44 @@ TEST_F(PXJYRootViewControllerTest, shouldKeepTheOpenRowUnderItsAccountWhenASecti
     ASSERT_TRUE(driver.runUntil([&] { return home->loggedInSection() == 0; }, 5));
     EXPECT_EQ(home->selectedCellIndexPath(), (IndexPath{0, 2}));
     EXPECT_TRUE(driver.viewWithText("转让"));
+}
+
+// One number saved under both environments: the row opened under the logged-in one is the only
+// open row, high and with its buttons; the other environment's section opens nothing.
+TEST_F(PXJYRootViewControllerTest, shouldOpenOneRowOfOneSectionWhenANumberIsSavedTwice) {
+    PXJYRootViewController* root = logInThroughTheTradeTab("100000000000001");
+    ASSERT_TRUE(root);
+    PXTradeHomeView* home = root->tradeHomeView();
+    ASSERT_TRUE(PXJYSavedAccounts::ofApplication().addAccount({"01", "02", "100000000000001"}));
+    home->reloadTableView();
+    TableView& list = *home->chiCangListView();
+    ASSERT_EQ(list.numberOfSections(), 2);
+    ASSERT_TRUE(driver.tapRow(list, {0, 2}));
+    driver.settle();
+    snapshot("home-number-saved-twice");
+    // The row of that holding in each section: its height, and whether its cell carries the
+    // buttons (drawn below the cell when they outgrow it).
+    const std::function<bool(const View&)> carriesButtons = [&](const View& view) {
+        for (const View* sub : view.subviews()) {
+            if (!sub->isHidden() && (ScreenDriver::textOf(sub) == "转让" || carriesButtons(*sub))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int section = 0; section < list.numberOfSections(); ++section) {
+        if (list.numberOfRows(section) <= 2) {
+            continue;
+        }
+        const IndexPath at{section, 2};
+        list.scrollToRow(at, TableViewScrollPosition::Middle, false);
+        driver.settle();
+        ASSERT_TRUE(list.cellForRow(at));
+        const bool open = section == 0;
+        EXPECT_EQ(carriesButtons(*list.cellForRow(at)), open) << section;
+        EXPECT_EQ(list.rectForRow(at).height,
+                  open ? PXTradeHomeView::kOpenedRowHeight : PXTradeHomeView::kRowHeight);
+    }
 }
 
 // A price refresh rebuilds the list while the finger is down; the press still acts.

@@ -28,8 +28,11 @@
 #include "trade/login/PXJYSavedAccounts.h"
 #include "trade/login/PXJYSwitchingAccountView.h"
 #include "trade/login/PXJYTradeLoginVC.h"
+#include "trade/open/PXJYGuaPaiList.h"
 #include "trade/open/PXJYGuaPaiViewController.h"
 #include "trade/open/PXJYJianCangZYMSVC.h"
+#include "trade/open/PXJYTiaoJianZhaiPaiViewZYMS.h"
+#include "trade/open/PXJYZhaiPaiViewZYMS.h"
 
 namespace {
 
@@ -325,6 +328,51 @@ TEST_P(OrderBookOpeningOnBothScreens,
     NotificationCenter::defaultCenter().post("REFRESH_C_LIST_SELL");
     ASSERT_TRUE(driver.tap(orderBook->SJbutton()));
     EXPECT_TRUE(waitForBook(2));
+}
+
+// The drop-down hangs under its button 10 narrower, ruled in the lists' colour; the option's
+// caption and the book's headings stand where drawn, each value centred under its heading.
+TEST_P(OrderBookOpeningOnBothScreens, theFormsListsAndCaptionsStandWhereDrawn) {
+    ASSERT_TRUE(tradeServer().ledger().listForFirm("F002", "zn", 2, 2150, 97));
+    ASSERT_NE(openOrderBook("zn"), nullptr);
+    ASSERT_TRUE(waitForBook(1));
+    driver.settle();
+    const std::pair<const char*, double> headings[] = {
+        {"挂牌价", 70}, {"已摘牌数", 155}, {"挂牌数", 250}};
+    for (const auto& [heading, x] : headings) {
+        View* title = driver.viewWithText(heading);
+        ASSERT_TRUE(title) << heading;
+        EXPECT_EQ(title->frame(), (Rect{x, 0, 100, PXJYGuaPaiList::kRowHeight})) << heading;
+    }
+    View* listed = driver.viewWithText("97");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->frame().x, 250);
+    EXPECT_EQ(listed->frame().width, 100);
+    const std::string suffix = std::to_string(GetParam());
+    for (PXJianCangFormView* form : std::initializer_list<PXJianCangFormView*>{
+             orderBook->zhaiPaiView(), orderBook->tiaoJianZhaiPaiView()}) {
+        if (form == orderBook->tiaoJianZhaiPaiView()) {
+            ASSERT_TRUE(driver.tap(orderBook->ZJbutton()));
+            settleQueries();
+            View* caption = driver.viewWithText("剩余未成交是否自动挂牌");
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->frame().x, 60);
+            EXPECT_EQ(caption->frame().size(), (Size{250, 30}));
+        }
+        const Rect button = form->commodityNameButton()->frame();
+        const TableView& list = *form->commodityListView();
+        EXPECT_EQ(list.frame().x, button.x);
+        EXPECT_EQ(list.frame().width, button.width - 10);
+        EXPECT_EQ(list.separatorColor(), Color::rgb(52, 53, 61));
+        const std::string name =
+            suffix + (form == orderBook->zhaiPaiView() ? "" : "-conditional");
+        snapshot("order-book-form-" + name);
+        ASSERT_TRUE(driver.tap(form->commodityNameButton()));
+        driver.settle();
+        snapshot("order-book-drop-down-" + name);
+        ASSERT_TRUE(driver.tap(form->commodityNameButton()));
+        driver.settle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, OrderBookOpeningOnBothScreens, ::testing::Values(568, 480));
