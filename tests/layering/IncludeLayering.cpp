@@ -8,7 +8,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::regex kOrderLine(R"(^    ((src/[A-Za-z/]+/)|app/)\s)");
+const std::regex kOrderLine(R"(^    ((src/[A-Za-z/]+/)|app/)(\s|$))");
 
 // The path an #include line names; none for any other line. By hand: a regular expression a
 // line takes most of the run under the sanitizers.
