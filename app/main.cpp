@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "TallyStatStartupAnalytics.h"
+#include "VKJYAppAssembly.h"
 #include "VkjyOptions.h"
-#include "analytics/TallyStatStartupAnalytics.h"
 #include "market/VKJYMarketScreens.h"
 #include "market/VKJYMarketUIViewController.h"
 #include "platform/foundation/Paths.h"
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     VKJYMarketUIViewController::registerAsMarketRoot();
     registerVKJYMarketScreens();
     Screen screen(options->fourInch ? Size{320, 568} : Size{320, 480}, options->scale);
-    VKJYAppDelegate delegate(std::make_shared<TallyStatStartupAnalytics>());
-    application.setDelegate(&delegate);
+    auto delegate = VKJYAppAssembly::makeAppDelegate(std::make_shared<TallyStatStartupAnalytics>());
+    application.setDelegate(delegate.get());
     application.finishLaunching();
     screen.showWindow("澜石金银");
     return RunLoop::run();

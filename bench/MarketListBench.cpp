@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "VKJYAppAssembly.h"
 #include "market/VKJYCommodityCell.h"
 #include "market/VKJYMarketCatalogue.h"
 #include "market/VKJYMarketHeaderView.h"
@@ -109,8 +110,8 @@ static void BM_StartUpToLiveList(benchmark::State& state) {
         state.ResumeTiming();
         {
             CUIApplication app;
-            VKJYAppDelegate delegate;
-            app.setDelegate(&delegate);
+            auto delegate = VKJYAppAssembly::makeAppDelegate(nullptr);
+            app.setDelegate(delegate.get());
             app.finishLaunching();
             if (!RunLoop::runUntil(showsLivePrices, 10)) {
                 state.SkipWithError("the list showed no live prices");

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "VKJYAppAssembly.h"
 #include "market/VKJYCommodityCell.h"
 #include "market/VKJYMarketChartController.h"
 #include "market/VKJYMarketScreens.h"
@@ -183,8 +184,8 @@ int main(int argc, char** argv) {
         Screen screen({320, 568}, 1);
         ScreenDriver driver(screen);
         CUIApplication app;
-        VKJYAppDelegate delegate;
-        app.setDelegate(&delegate);
+        auto delegate = VKJYAppAssembly::makeAppDelegate(nullptr);
+        app.setDelegate(delegate.get());
         app.finishLaunching();
         if (!openQuoteScreen(driver)) {
             std::fprintf(stderr, "soak: the quote screen did not open\n");

@@ -34,7 +34,7 @@
 #include "shell/VKJYNavigationBarView.h"
 #include "shell/VKJYNormalAppKeyPropertyModel.h"
 #include "shell/VKJYTabRootFactory.h"
-#include "shell/VKJYTradeHost.h"
+#include "shell/VKJYTradeCommodityListReceiver.h"
 #include "widgets/GlossAlertView.h"
 
 namespace {
@@ -88,7 +88,7 @@ VKJYMarketUIViewController::~VKJYMarketUIViewController() {
     if (View* overlay = m_helpOverlay.get()) {
         overlay->removeFromSuperview();
     }
-    VKJYTradeHost::setCommodityListReceiver(nullptr);
+    VKJYTradeCommodityListReceiver::set(nullptr);
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -145,7 +145,7 @@ void VKJYMarketUIViewController::viewDidLoad() {
         state->setHqjyEntity(std::make_shared<HQJYEntity>());
     }
     WeakLink<ViewController> self(this);
-    VKJYTradeHost::setCommodityListReceiver(
+    VKJYTradeCommodityListReceiver::set(
         [self](const void* marketList, const std::vector<std::shared_ptr<commodityInfo>>& list) {
             auto* screen = static_cast<VKJYMarketUIViewController*>(self.get());
             if (screen && marketList == static_cast<const void*>(screen)) {

@@ -18,8 +18,7 @@
 #include "shell/VKJYStartupAnalytics.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "shell/VKJYTokenBManager.h"
-#include "shell/VKJYTradeHost.h"
-#include "trade/core/PXTradeModule.h"
+#include "shell/VKJYTradeSide.h"
 
 namespace {
 std::string infoString(const char* key) {
@@ -48,10 +47,7 @@ VKJYAppDelegate::VKJYAppDelegate(std::shared_ptr<VKJYStartupAnalytics> analytics
 }
 
 VKJYAppDelegate::~VKJYAppDelegate() {
-    if (m_tradeModule) {
-        PXTradeModule::setShared(nullptr);
-        m_tradeModule.reset();
-    }
+    m_tradeSide.reset();
     if (VKJYHangQingDataClass::current() == m_hqDataClass) {
         VKJYHangQingDataClass::setCurrent(nullptr);
     }
@@ -89,27 +85,18 @@ void VKJYAppDelegate::didBecomeActive(Application&) {
     NotificationCenter::defaultCenter().post("widescreen");
 }
 
+void VKJYAppDelegate::setTradeSide(std::unique_ptr<VKJYTradeSide> side) {
+    m_tradeSide = std::move(side);
+}
+
 void VKJYAppDelegate::initPXTradeModule() {
-    if (m_tradeModule) {
-        return;
+    if (m_tradeSide) {
+        m_tradeSide->initPXTradeModule(m_tradeLogin);
     }
-    m_tradeHost = std::make_unique<VKJYTradeHost>(*this);
-    m_tradeModule = std::make_unique<PXTradeModule>(*m_tradeHost);
-    m_tradeModule->setTradeLogin(m_tradeLogin);
-    PXTradeModule::setShared(m_tradeModule.get());
-    m_tradeModule->initPXTradeModule();
 }
 
-PXTradeData& VKJYAppDelegate::PXJYData() const {
-    return m_tradeModule->PXJYData();
-}
-
-PXTradePeiZhi& VKJYAppDelegate::PXJYPeiZhi() const {
-    return m_tradeModule->PXJYPeiZhi();
-}
-
-PXTradeTimerManger& VKJYAppDelegate::PXJYTimerManger() const {
-    return m_tradeModule->PXJYTimerManger();
+bool VKJYAppDelegate::tradeModuleStarted() const {
+    return m_tradeSide && m_tradeSide->started();
 }
 
 void VKJYAppDelegate::setDirectoryServerModel(std::shared_ptr<VKJYDirectoryServerModel> model) {
@@ -126,12 +113,12 @@ void VKJYAppDelegate::setHqUrlHelper(std::shared_ptr<VKJYHangQingUrlHelper> help
 }
 
 bool VKJYAppDelegate::tradeLogin() const {
-    return m_tradeModule ? m_tradeModule->tradeLogin() : m_tradeLogin;
+    return tradeModuleStarted() ? m_tradeSide->tradeLogin() : m_tradeLogin;
 }
 
 void VKJYAppDelegate::setTradeLogin(bool login) {
     m_tradeLogin = login;
-    if (m_tradeModule) {
-        m_tradeModule->setTradeLogin(login);
+    if (tradeModuleStarted()) {
+        m_tradeSide->setTradeLogin(login);
     }
 }

@@ -2,18 +2,16 @@
 
 // The application delegate and hub: it owns, for the life of the process, the window, the
 // directory-server addresses and answer, the quote-server list, the shared quote state, the
-// app-key properties, token B, the screen adapter, the tab selector and the trading module, and
-// runs the launch steps. Other subsystems reach it through shared(). Main thread.
+// app-key properties, token B, the screen adapter, the tab selector and the trading side, and
+// runs the launch steps. Other subsystems reach it through shared(). The analytics its start-up
+// reports to and the trading side are handed in by whoever puts the application together.
+// Main thread.
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/Application.h"
 
-class PXTradeData;
-class PXTradeModule;
-class PXTradePeiZhi;
-class PXTradeTimerManger;
 class VKJYDirectoryServerModel;
 class VKJYDirectoryUrlHelper;
 class VKJYHangQingDataClass;
@@ -22,7 +20,7 @@ class VKJYNormalAppKeyPropertyModel;
 class VKJYStartupAnalytics;
 class VKJYTabBarHelper;
 class VKJYTokenBManager;
-class VKJYTradeHost;
+class VKJYTradeSide;
 class UIShiPeiClass;
 class Window;
 
@@ -45,9 +43,11 @@ public:
     // Back from the background: posts "widescreen" (no object, no user info).
     void didBecomeActive(Application& application) override;
 
-    // Creates the trading store, its configuration and the trading timer manager (the shared
-    // trading module, with the shell as its host) and starts them: the store's empty state,
-    // the settings defaults, the timers. Once per process; a second call does nothing.
+    // The trading side this delegate holds; before launching.
+    void setTradeSide(std::unique_ptr<VKJYTradeSide> side);
+    // Creates the trading store, its configuration and the trading timer manager and starts
+    // them: the store's empty state, the settings defaults, the timers. Once per process; a
+    // second call, or one without a trading side, does nothing.
     void initPXTradeModule();
 
     Window* window() const { return m_window.get(); }
@@ -72,11 +72,7 @@ public:
     void setTradeLogin(bool login);
     const std::string& userManageUrl() const { return m_userManageUrl; }
     void setUserManageUrl(std::string url) { m_userManageUrl = std::move(url); }
-    bool tradeModuleStarted() const { return m_tradeModule != nullptr; }
-    // The trading side; only after initPXTradeModule().
-    PXTradeData& PXJYData() const;
-    PXTradePeiZhi& PXJYPeiZhi() const;
-    PXTradeTimerManger& PXJYTimerManger() const;
+    bool tradeModuleStarted() const;
 
 private:
     std::string m_vkAppName;
@@ -96,6 +92,5 @@ private:
     std::string m_userManageUrl;
     bool m_tradeLogin = false;
     bool m_inBackground = false;
-    std::unique_ptr<VKJYTradeHost> m_tradeHost;
-    std::unique_ptr<PXTradeModule> m_tradeModule;
+    std::unique_ptr<VKJYTradeSide> m_tradeSide;
 };

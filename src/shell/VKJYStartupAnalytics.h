@@ -2,8 +2,8 @@
 
 // The analytics calls of the start-up: the application version, the start of the analytics
 // library with its app key, report policy and channel, and the update check with its alert
-// texts. The analytics library implements it; the application delegate calls it from its
-// init. Main thread.
+// texts. Whoever puts the application together hands in an implementation (the client's, over
+// the analytics library); the application delegate calls it from its init. Main thread.
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TallyStatStartupAnalytics.h"
 #include "TallyTestRig.h"
-#include "analytics/TallyStatStartupAnalytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"

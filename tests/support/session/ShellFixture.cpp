@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "VKJYAppAssembly.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SystemInfo.h"
@@ -76,7 +77,7 @@ void ShellTest::launchWithUrls(const std::string& vkAppName, const std::string& 
     info->set("DirectoryServerUrl1", url1);
     info->set("DirectoryServerUrl2", url2);
     ASSERT_TRUE(info->writeFile(resources.file("Info.plist")));
-    delegate = std::make_unique<VKJYAppDelegate>();
+    delegate = VKJYAppAssembly::makeAppDelegate(nullptr);
     app.setDelegate(delegate.get());
     app.finishLaunching();
 }

@@ -4,7 +4,8 @@
 
 // The start-up calls of the application delegate, carried out by the analytics library: the
 // application version, the start with key, report policy and channel, and the update check.
-// Made by the program's main and handed to the application delegate. Main thread.
+// Made by the program's main and handed to the application delegate; it stands beside main so
+// that neither the shell nor the analytics library knows the other. Main thread.
 class TallyStatStartupAnalytics : public VKJYStartupAnalytics {
 public:
     void setAppVersion(const std::string& version) override;

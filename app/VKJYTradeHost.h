@@ -1,28 +1,32 @@
 #pragma once
 
-// The shell's side of the trading module: the directory look-ups, token B, the tab selector,
-// alerts, toasts, the busy overlay and the day log, all through the application delegate.
-// The market list registers where the held commodities go. Owned by the application delegate
-// next to the trading module. Main thread.
+// The trading module as the application hosts it: the application delegate's trading side,
+// which makes, registers and owns the module, and the module's host, which serves it the
+// directory look-ups, token B, the tab selector, alerts, toasts, the busy overlay and the day
+// log through the application delegate, and hands the held commodities to the market list.
+// Main thread.
 
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/WeakLink.h"
+#include "shell/VKJYTradeSide.h"
 #include "trade/core/PXTradeHost.h"
 
 class AlertView;
+class PXTradeModule;
 class VKJYAppDelegate;
 
-class VKJYTradeHost : public PXTradeHost {
+class VKJYTradeHost : public PXTradeHost, public VKJYTradeSide {
 public:
-    using CommodityListReceiver = std::function<void(
-        const void* marketList, const std::vector<std::shared_ptr<commodityInfo>>& commodities)>;
-
     explicit VKJYTradeHost(VKJYAppDelegate& app);
+    ~VKJYTradeHost() override;
 
-    // Set by the market list; without one the held commodities go nowhere.
-    static void setCommodityListReceiver(CommodityListReceiver receiver);
+    // Makes the module with this host and registers it as the shared one.
+    void initPXTradeModule(bool tradeLogin) override;
+    bool started() const override { return m_module != nullptr; }
+    bool tradeLogin() const override;
+    void setTradeLogin(bool login) override;
 
     std::vector<std::string> allJysCodeWithEnvAndLL() override;
     std::vector<std::string> allEnvCodeWithLL(const std::string& platform) override;
@@ -49,4 +53,5 @@ public:
 private:
     VKJYAppDelegate& m_app;
     std::vector<WeakLink<AlertView>> m_sessionAlerts;
+    std::unique_ptr<PXTradeModule> m_module;
 };

@@ -1,4 +1,4 @@
-#include "analytics/TallyStatStartupAnalytics.h"
+#include "TallyStatStartupAnalytics.h"
 
 #include "analytics/TallyStat.h"
 

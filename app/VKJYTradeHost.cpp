@@ -1,4 +1,6 @@
-#include "shell/VKJYTradeHost.h"
+#include "VKJYTradeHost.h"
+
+#include <functional>
 
 #include "platform/ui/NavigationController.h"
 #include "shell/AppUncaughtExceptionHandler.h"
@@ -8,14 +10,11 @@
 #include "shell/VKJYDirectoryUrlHelper.h"
 #include "shell/VKJYTabBarHelper.h"
 #include "shell/VKJYTokenBManager.h"
+#include "shell/VKJYTradeCommodityListReceiver.h"
+#include "trade/core/PXTradeModule.h"
 #include "widgets/GlossAlertView.h"
 
 namespace {
-VKJYTradeHost::CommodityListReceiver& receiver() {
-    static VKJYTradeHost::CommodityListReceiver registered;
-    return registered;
-}
-
 // The screens' all-white alert reporting its button to a callback; the window owns it while
 // it shows.
 class CallbackAlertView : public GlossAlertView, public AlertViewDelegate {
@@ -46,8 +45,31 @@ private:
 
 VKJYTradeHost::VKJYTradeHost(VKJYAppDelegate& app) : m_app(app) {}
 
-void VKJYTradeHost::setCommodityListReceiver(CommodityListReceiver commodityReceiver) {
-    receiver() = std::move(commodityReceiver);
+VKJYTradeHost::~VKJYTradeHost() {
+    if (m_module) {
+        PXTradeModule::setShared(nullptr);
+        m_module.reset();
+    }
+}
+
+void VKJYTradeHost::initPXTradeModule(bool tradeLogin) {
+    if (m_module) {
+        return;
+    }
+    m_module = std::make_unique<PXTradeModule>(*this);
+    m_module->setTradeLogin(tradeLogin);
+    PXTradeModule::setShared(m_module.get());
+    m_module->initPXTradeModule();
+}
+
+bool VKJYTradeHost::tradeLogin() const {
+    return m_module && m_module->tradeLogin();
+}
+
+void VKJYTradeHost::setTradeLogin(bool login) {
+    if (m_module) {
+        m_module->setTradeLogin(login);
+    }
 }
 
 std::vector<std::string> VKJYTradeHost::allJysCodeWithEnvAndLL() {
@@ -156,7 +178,5 @@ void VKJYTradeHost::writeDataToNSLogFile(const std::string& text, const std::str
 
 void VKJYTradeHost::setTradeCommodityList(const void* marketList,
                                           const std::vector<std::shared_ptr<commodityInfo>>& list) {
-    if (receiver()) {
-        receiver()(marketList, list);
-    }
+    VKJYTradeCommodityListReceiver::deliver(marketList, list);
 }
