@@ -9,8 +9,8 @@
 #include "sim/TradeSimFixture.h"
 
 // Every field a query or report screen titles, against the exchange's own books: the same table
-// as docs/trading-protocol.md's "What each titled field holds".
-namespace {
+// as docs/trading-protocol.md's "What each titled field holds". Named, for the unity build.
+namespace titled {
 constexpr int64_t kDayMs = 86400000;
 constexpr int64_t kZoneMs = 8 * 3600000;
 const std::set<std::string> kFlowWords = {"入金", "出金", "手续费", "平仓盈亏"};
@@ -281,7 +281,7 @@ const std::vector<Titled>& table() {
     };
     return rows;
 }
-}  // namespace
+}  // namespace titled
 
 // An account over three days: the opening deposit, money in and out, market deals opening and
 // closing lots, stops set, a conditional order withdrawn at a day end and one dealt, one waiting.
@@ -295,7 +295,7 @@ protected:
         const Json held = call("holding_detail_query", {})[0];
         ASSERT_EQ(m_bob
                       ->session("/trade", "set_loss_profit",
-                                {{"H_ID", n(held["H_ID"])},
+                                {{"H_ID", titled::n(held["H_ID"])},
                                  {"COMMODITY_ID", "AG"},
                                  {"STOP_LOSS", std::to_string(liveQuote("AG").sellPrice - 200)},
                                  {"STOP_PROFIT", "0"}})
@@ -355,6 +355,7 @@ protected:
 
 std::pair<Json, Json> TradeTitledFieldsTest::recordOf(const std::string& reply, const Json& row,
                                                       const Json& books) const {
+    using namespace titled;
     const Json& deals = books["deals"];
     auto openingDeal = [&](const Json& holding) {
         for (const auto& deal : deals) {
@@ -413,6 +414,7 @@ std::pair<Json, Json> TradeTitledFieldsTest::recordOf(const std::string& reply, 
 }
 
 TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
+    using namespace titled;
     const Json books = server().ledger().books(kBob);
     const Json commodity = call("commodity_query", {{"COMMODITY_ID", "AG"}})[0];
     const std::string today = std::to_string(m_exchange->market().nowMs());
@@ -426,7 +428,9 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
         auto asked = requests.find(field.reply);
         Json rows = call(field.reply, asked == requests.end() ? Fields{} : asked->second);
         for (const auto& row : rows) {
-            if (field.reply == std::string("money_marketfundsinfo_query") && row["AP"] != "M") {
+            // The trading account's row: the banks' rows hold the banks' money.
+            if (field.reply == std::string("money_marketfundsinfo_query") &&
+                row.contains("BANK_ID")) {
                 continue;
             }
             auto [rec, open] = recordOf(field.reply, row, books);
@@ -436,7 +440,8 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
             ASSERT_FALSE(rec.is_null()) << field.reply << " row names no record: " << row.dump();
             const Ctx c{row, rec, open, books, commodity, liveQuote("AG").sellPrice};
             const Json holds = field.holds(c);
-            const Json& shown = row[field.key];
+            const Json shown = row.value(field.key, Json());
+            ASSERT_TRUE(shown.is_string()) << field.reply << " has no " << field.key;
             if (holds.is_number()) {
                 EXPECT_EQ(cents(shown), holds.get<int64_t>())
                     << field.reply << " " << field.key << " " << field.title;
