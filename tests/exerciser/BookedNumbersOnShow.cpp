@@ -5,6 +5,8 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
 #include "shell/VKJYCommonViewUtil.h"
 #include "support/SimProcess.h"
 #include "trade/core/PXTradeModule.h"
@@ -30,6 +32,15 @@ std::string bare(const std::string& caption) {
         }
     }
     return out;
+}
+
+const TableViewCell* enclosingCell(const View* view) {
+    for (const View* up = view; up; up = up->superview()) {
+        if (const auto* cell = dynamic_cast<const TableViewCell*>(up)) {
+            return cell;
+        }
+    }
+    return nullptr;
 }
 
 bool numbered(const std::string& caption) {
@@ -97,7 +108,9 @@ BookedNumbersOnShow::Shown BookedNumbersOnShow::numberedOnShow() const {
     Shown shown;
     for (const Label* caption : labels) {
         const std::string title = bare(caption->text());
-        if (!numbered(title) && title != "类型") {
+        // Rows of lists and detail panels, not a form's captions.
+        const TableViewCell* row = enclosingCell(caption);
+        if ((!numbered(title) && title != "类型") || !row) {
             continue;
         }
         const Rect at = m_driver.visibleRect(caption);
@@ -106,7 +119,8 @@ BookedNumbersOnShow::Shown BookedNumbersOnShow::numberedOnShow() const {
             const Rect there = m_driver.visibleRect(other);
             const bool sameRow = std::abs(there.y + there.height / 2 - at.y - at.height / 2) < 4;
             const bool right = there.x >= at.x + at.width - 2;
-            if (sameRow && right && (!value || there.x < m_driver.visibleRect(value).x)) {
+            if (sameRow && right && enclosingCell(other) == row &&
+                (!value || there.x < m_driver.visibleRect(value).x)) {
                 value = other;
             }
         }

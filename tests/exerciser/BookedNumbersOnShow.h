@@ -10,7 +10,7 @@ class ScreenDriver;
 class SimProcess;
 
 // The exerciser's rule on record numbers: every deal, order, holding, flow or transfer number a
-// query or report row shows beside a "单号" or "流水号" caption is one the exchange booked for the
+// query or report row (a table's cell) shows beside a "单号" or "流水号" caption is one the exchange booked for the
 // account logged in, and a flow's 关联单号 names a record of the kind its 类型 says (a deal for
 // 手续费 and 平仓盈亏, a transfer for 入金 and 出金). Checked after every event while logged in,
 // at rest and without an alert. One owner (the exerciser); main thread.

@@ -52,7 +52,6 @@ struct Ctx {
 using Holds = std::function<Json(const Ctx&)>;
 
 struct Titled {
-    const char* reply;
     const char* key;
     const char* title;
     Holds holds;
@@ -104,182 +103,164 @@ Json signedAmount(const Ctx& c) {
     return kind == "入金" ? amount : kind == "平仓盈亏" ? c.rec["amount"].get<int64_t>() : -amount;
 }
 
-const std::vector<Titled>& table() {
-    static const std::vector<Titled> rows = {
-        {"tradequery", "TR_N", "单号", [](auto& c) { return n(c.rec["no"]); }},
-        {"tradequery", "CO_I", "商品", [](auto& c) { return c.rec["commodity"]; }},
-        {"tradequery", "QTY", "手数/数量", [](auto& c) { return n(c.rec["qty"]); }},
-        {"tradequery", "SE_F", "成交类型/建牌/转让", [](auto& c) { return n(c.rec["settle"]); }},
-        {"tradequery", "TY", "方式", [](auto& c) { return n(c.rec["side"]); }},
-        {"tradequery", "PR", "成交价", [](auto& c) { return n(c.rec["price"]); }},
-        {"tradequery", "LIQPL", "盈亏", [](auto& c) { return c.rec["profit"]; }},
-        {"tradequery", "COMM", "手续费", [](auto& c) { return c.rec["fee"]; }},
-        {"tradequery", "OR_N", "订单号", [](auto& c) { return n(c.rec["orderNo"]); }},
-        {"tradequery", "HL_N", "持牌单号", [](auto& c) { return n(c.rec["holding"]); }},
-        {"tradequery", "FI_I", "交易对象", [](auto& c) { return c.rec["otherFirm"]; }},
-        {"tradequery", "TI", "成交时间", [](auto& c) { return n(c.rec["time"]); }},
+// The record's own field as text, or as money in cents; the opening deal's field as text.
+Holds own(const char* key) {
+    return [key](const Ctx& c) { return Json(n(c.rec[key])); };
+}
+Holds money(const char* key) {
+    return [key](const Ctx& c) { return c.rec[key]; };
+}
+Holds opened(const char* key) {
+    return [key](const Ctx& c) { return Json(n(c.open[key])); };
+}
+Holds dayOfOwn() {
+    return [](const Ctx& c) { return Json(dayOf(c.rec["time"])); };
+}
+Holds fixed(Json value) {
+    return [value](const Ctx&) { return value; };
+}
+const Holds kName = [](const Ctx& c) { return c.commodity["CO_N"]; };
+const Holds kMarginRate = [](const Ctx& c) { return c.commodity["MA_V"]; };
+const Holds kMargin = [](const Ctx& c) { return marginOf(c, c.open["price"], c.rec["qty"]); };
+const Holds kFloating = [](const Ctx& c) { return floatingOf(c, c.open["price"], c.rec["qty"]); };
+const Holds kStopLoss = [](const Ctx& c) { return stop(c.rec["stopLoss"]); };
+const Holds kStopProfit = [](const Ctx& c) { return stop(c.rec["stopProfit"]); };
 
-        {"my_order_query", "OR_N", "单号", [](auto& c) { return n(c.rec["no"]); }},
-        {"my_order_query", "CO_I", "商品", [](auto& c) { return c.rec["commodity"]; }},
-        {"my_order_query", "TYPE", "方式", [](auto& c) { return n(c.rec["side"]); }},
-        {"my_order_query", "QTY", "数量", [](auto& c) { return n(c.rec["qty"]); }},
-        {"my_order_query", "PRI", "订单价", [](auto& c) { return n(c.rec["price"]); }},
-        {"my_order_query", "STOP_LOSS", "止损价", [](auto& c) { return stop(c.rec["stopLoss"]); }},
-        {"my_order_query", "STOP_PROFIT", "止盈价",
-         [](auto& c) { return stop(c.rec["stopProfit"]); }},
-        {"my_order_query", "F_MAR", "已交订金", [](auto& c) { return c.rec["frozenMargin"]; }},
-        {"my_order_query", "F_FEE", "冻结手续费", [](auto& c) { return c.rec["frozenFee"]; }},
-        {"my_order_query", "O_T", "订单类型", [](auto& c) { return n(c.rec["kind"]); }},
-        {"my_order_query", "STA", "订单状态", [](auto& c) { return n(c.rec["status"]); }},
+struct Asked {
+    const char* name;
+    std::vector<Titled> fields;
+};
 
-        {"holding_detail_query", "H_ID", "单号", [](auto& c) { return n(c.rec["id"]); }},
-        {"holding_detail_query", "CO_I", "商品", [](auto& c) { return c.rec["commodity"]; }},
-        {"holding_detail_query", "TY", "方式", [](auto& c) { return n(c.rec["side"]); }},
-        {"holding_detail_query", "O_QTY", "摘牌量", [](auto& c) { return n(c.open["qty"]); }},
-        {"holding_detail_query", "C_QTY", "持牌量", [](auto& c) { return n(c.rec["qty"]); }},
-        {"holding_detail_query", "PR", "摘牌价", [](auto& c) { return n(c.open["price"]); }},
-        {"holding_detail_query", "H_P", "持牌价", [](auto& c) { return n(c.open["price"]); }},
-        {"holding_detail_query", "STOP_LOSS", "止损价",
-         [](auto& c) { return stop(c.rec["stopLoss"]); }},
-        {"holding_detail_query", "STOP_PROFIT", "止盈价",
-         [](auto& c) { return stop(c.rec["stopProfit"]); }},
-        {"holding_detail_query", "FL_P", "实时盈亏",
-         [](auto& c) { return floatingOf(c, c.open["price"], c.rec["qty"]); }},
-        {"holding_detail_query", "MAR_RATE", "持牌订金比例",
-         [](auto& c) { return n(c.commodity["MA_V"]); }},
-        {"holding_detail_query", "MAR", "已交订金",
-         [](auto& c) { return marginOf(c, c.open["price"], c.rec["qty"]); }},
-        {"holding_detail_query", "OR_T", "摘牌时间", [](auto& c) { return n(c.open["time"]); }},
-
-        {"holding_query", "QTY", "持牌量", [](auto& c) { return n(c.rec["qty"]); }},
-        {"holding_query", "FL_P", "实时盈亏",
-         [](auto& c) { return floatingOf(c, c.open["price"], c.rec["qty"]); }},
-        {"holding_query", "MAR", "已交订金",
-         [](auto& c) { return marginOf(c, c.open["price"], c.rec["qty"]); }},
-        {"holding_query", "O_A", "摘牌均价", [](auto& c) { return n(c.open["price"]); }},
-
-        {"report_customercloseposition_query", "TRADE_NO", "单号",
-         [](auto& c) { return n(c.rec["no"]); }},
-        {"report_customercloseposition_query", "COMMODITY_NAME", "商品",
-         [](auto& c) { return c.commodity["CO_N"]; }},
-        {"report_customercloseposition_query", "BS_FLAG", "方式",
-         [](auto& c) { return n(c.rec["side"]); }},
-        {"report_customercloseposition_query", "QUANTITY", "数量/持牌量",
-         [](auto& c) { return n(c.rec["qty"]); }},
-        {"report_customercloseposition_query", "OPEN_PRICE", "摘牌价格",
-         [](auto& c) { return n(c.open["price"]); }},
-        {"report_customercloseposition_query", "HOLD_PRICE", "持牌价格",
-         [](auto& c) { return n(c.open["price"]); }},
-        {"report_customercloseposition_query", "PRICE", "转让价格",
-         [](auto& c) { return n(c.rec["price"]); }},
-        {"report_customercloseposition_query", "CLOSE_PL", "转让盈亏",
-         [](auto& c) { return c.rec["profit"]; }},
-        {"report_customercloseposition_query", "TRADE_FEE", "转让手续费",
-         [](auto& c) { return c.rec["fee"]; }},
-        {"report_customercloseposition_query", "TRADE_TYPE", "转让类型",
-         [](auto& c) { return c.rec["kind"] == 6 ? "4" : "1"; }},
-        {"report_customercloseposition_query", "OPERATE_TYPE", "操作类型",
-         [](auto& c) { return c.rec["kind"] == 1 ? "1" : "3"; }},
-        {"report_customercloseposition_query", "HOLD_TIME", "摘牌时间",
-         [](auto& c) { return n(c.open["time"]); }},
-        {"report_customercloseposition_query", "CLOSE_TIME", "转让时间",
-         [](auto& c) { return n(c.rec["time"]); }},
-        {"report_customercloseposition_query", "CLEAR_DATE", "结算日期",
-         [](auto& c) { return dayOf(c.rec["time"]); }},
-
-        {"report_customerorders_query", "TRADE_NO", "单号", [](auto& c) { return n(c.rec["no"]); }},
-        {"report_customerorders_query", "COMMODITY_NAME", "商品",
-         [](auto& c) { return c.commodity["CO_N"]; }},
-        {"report_customerorders_query", "BS_FLAG", "方式",
-         [](auto& c) { return n(c.rec["side"]); }},
-        {"report_customerorders_query", "QUANTITY", "数量",
-         [](auto& c) { return n(c.rec["qty"]); }},
-        {"report_customerorders_query", "PRICE", "成交价格",
-         [](auto& c) { return n(c.rec["price"]); }},
-        {"report_customerorders_query", "TRADE_FUNDS", "成交金额",
-         [](auto& c) {
-             return c.rec["price"].template get<int64_t>() * c.rec["qty"].template get<int64_t>() *
-                    std::stoll(n(c.commodity["CT_S"])) * 100;
-         }},
-        {"report_customerorders_query", "TRADE_FEE", "手续费",
-         [](auto& c) { return c.rec["fee"]; }},
-        {"report_customerorders_query", "HOLD_TIME", "成交时间",
-         [](auto& c) { return n(c.rec["time"]); }},
-        {"report_customerorders_query", "CLEAR_DATE", "结算日期",
-         [](auto& c) { return dayOf(c.rec["time"]); }},
-
-        {"report_customerhold_query", "HOLD_NO", "单号", [](auto& c) { return n(c.rec["id"]); }},
-        {"report_customerhold_query", "COMMODITY_NAME", "商品",
-         [](auto& c) { return c.commodity["CO_N"]; }},
-        {"report_customerhold_query", "BS_FLAG", "方式", [](auto& c) { return n(c.rec["side"]); }},
-        {"report_customerhold_query", "HOLD_QTY", "持牌量",
-         [](auto& c) { return n(c.rec["qty"]); }},
-        {"report_customerhold_query", "OPEN_PRICE", "持牌价",
-         [](auto& c) { return n(c.open["price"]); }},
-        {"report_customerhold_query", "HOLD_PRICE", "当前持有价",
-         [](auto& c) { return n(c.open["price"]); }},
-        {"report_customerhold_query", "CLEAR_PRICE", "结算价",
-         [](auto& c) { return std::to_string(c.close); }},
-        {"report_customerhold_query", "DELAY_FEE", "交收滞纳金", [](auto&) { return 0; }},
-        {"report_customerhold_query", "HOLD_PL", "持牌盈亏",
-         [](auto& c) { return floatingOf(c, c.open["price"], c.rec["qty"]); }},
-        {"report_customerhold_query", "HOLD_MARGIN_RATE", "持牌订金比例",
-         [](auto& c) { return n(c.commodity["MA_V"]); }},
-        {"report_customerhold_query", "HOLD_MARGIN", "冻结订金",
-         [](auto& c) { return marginOf(c, c.open["price"], c.rec["qty"]); }},
-        {"report_customerhold_query", "HOLD_TIME", "摘牌时间",
-         [](auto& c) { return n(c.open["time"]); }},
-
-        {"report_customerfundsflow_query", "FUND_FLOW", "流水号",
-         [](auto& c) { return n(c.rec["no"]); }},
-        {"report_customerfundsflow_query", "OPR_CODE", "类型",
-         [](auto& c) { return c.rec["kind"]; }},
-        {"report_customerfundsflow_query", "AMOUNT", "变动金额", signedAmount},
-        {"report_customerfundsflow_query", "BALANCE", "变动后金额",
-         [](auto& c) { return c.rec["balance"]; }},
-        {"report_customerfundsflow_query", "VOUCHER_NO", "关联单号", voucherOf},
-        {"report_customerfundsflow_query", "CLEAR_DATE", "结算日期",
-         [](auto& c) { return dayOf(c.rec["time"]); }},
-        {"report_customerfundsflow_query", "CREATE_TIME", "时间",
-         [](auto& c) { return n(c.rec["time"]); }},
-
-        {"report_customerfundsstat_query", "LAST_CAPITAL", "期初权益",
-         [](auto& c) {
-             return c.rec[0]["balance"].template get<int64_t>() -
-                    c.rec[0]["amount"].template get<int64_t>();
-         }},
-        {"report_customerfundsstat_query", "CAPITAL", "期末权益",
-         [](auto& c) { return c.rec.back()["balance"]; }},
-        {"report_customerfundsstat_query", "CLOSE_PL", "转让盈亏",
-         [](auto& c) { return sumOf(c.rec, {"平仓盈亏"}); }},
-        {"report_customerfundsstat_query", "TRADE_FEE", "手续费",
-         [](auto& c) { return -sumOf(c.rec, {"手续费"}); }},
-        {"report_customerfundsstat_query", "FUNDIO", "出入金",
-         [](auto& c) {
-             return sumOf(c.rec, {"入金", "出金"});
-         }},
-        {"report_customerfundsstat_query", "DELAY_FEE", "交收滞纳金", [](auto&) { return 0; }},
-
-        {"money_iom_query", "MID", "流水号", [](auto& c) { return n(c.rec["no"]); }},
-        {"money_iom_query", "AM", "金额", [](auto& c) { return c.rec["amount"]; }},
-        {"money_iom_query", "TT", "方向", [](auto& c) { return c.rec["deposit"] ? "I" : "O"; }},
-        {"money_iom_query", "TS", "状态", [](auto&) { return "成功"; }},
-        {"money_iom_query", "TD", "操作时间", [](auto& c) { return n(c.rec["time"]); }},
-
-        {"money_marketfundsinfo_query", "FIRMID", "交易账号", [](auto&) { return kBob; }},
-        {"money_marketfundsinfo_query", "EQ", "期初权益", [](auto& c) { return c.rec["opening"]; }},
-        {"money_marketfundsinfo_query", "IOF", "当日出入金",
-         [](auto& c) { return sumOf(c.rec["today"], {"入金", "出金"}); }},
-        {"money_marketfundsinfo_query", "COM", "当前可用金额",
-         [](auto& c) { return cents(c.books["available"]); }},
-        {"money_marketfundsinfo_query", "UF", "可用资金",
-         [](auto& c) { return cents(c.books["available"]); }},
-
-        {"notice_list_query", "TITLE", "公告主题", [](auto& c) { return c.rec["title"]; }},
-        {"notice_list_query", "TYPE", "公告类型", [](auto&) { return "1"; }},
-        {"notice_list_query", "SEND_TIME", "发布时间", [](auto& c) { return n(c.rec["time"]); }},
+const std::vector<Asked>& table() {
+    static const std::vector<Asked> replies = {
+        {"tradequery",
+         {{"TR_N", "单号", own("no")},
+          {"CO_I", "商品", own("commodity")},
+          {"QTY", "手数/数量", own("qty")},
+          {"SE_F", "成交类型/建牌/转让", own("settle")},
+          {"TY", "方式", own("side")},
+          {"PR", "成交价", own("price")},
+          {"LIQPL", "盈亏", money("profit")},
+          {"COMM", "手续费", money("fee")},
+          {"OR_N", "订单号", own("orderNo")},
+          {"HL_N", "持牌单号", own("holding")},
+          {"FI_I", "交易对象", own("otherFirm")},
+          {"TI", "成交时间", own("time")}}},
+        {"my_order_query",
+         {{"OR_N", "单号", own("no")},
+          {"CO_I", "商品", own("commodity")},
+          {"TYPE", "方式", own("side")},
+          {"QTY", "数量", own("qty")},
+          {"PRI", "订单价", own("price")},
+          {"STOP_LOSS", "止损价", kStopLoss},
+          {"STOP_PROFIT", "止盈价", kStopProfit},
+          {"F_MAR", "已交订金", money("frozenMargin")},
+          {"F_FEE", "冻结手续费", money("frozenFee")},
+          {"O_T", "订单类型", own("kind")},
+          {"STA", "订单状态", own("status")}}},
+        {"holding_detail_query",
+         {{"H_ID", "单号", own("id")},
+          {"CO_I", "商品", own("commodity")},
+          {"TY", "方式", own("side")},
+          {"O_QTY", "摘牌量", opened("qty")},
+          {"C_QTY", "持牌量", own("qty")},
+          {"PR", "摘牌价", opened("price")},
+          {"H_P", "持牌价", opened("price")},
+          {"STOP_LOSS", "止损价", kStopLoss},
+          {"STOP_PROFIT", "止盈价", kStopProfit},
+          {"FL_P", "实时盈亏", kFloating},
+          {"MAR_RATE", "持牌订金比例", kMarginRate},
+          {"MAR", "已交订金", kMargin},
+          {"OR_T", "摘牌时间", opened("time")}}},
+        {"holding_query",
+         {{"QTY", "持牌量", own("qty")},
+          {"O_A", "摘牌均价", opened("price")},
+          {"FL_P", "实时盈亏", kFloating},
+          {"MAR", "已交订金", kMargin}}},
+        {"report_customercloseposition_query",
+         {{"TRADE_NO", "单号", own("no")},
+          {"COMMODITY_NAME", "商品", kName},
+          {"BS_FLAG", "方式", own("side")},
+          {"QUANTITY", "数量/持牌量", own("qty")},
+          {"OPEN_PRICE", "摘牌价格", opened("price")},
+          {"HOLD_PRICE", "持牌价格", opened("price")},
+          {"PRICE", "转让价格", own("price")},
+          {"CLOSE_PL", "转让盈亏", money("profit")},
+          {"TRADE_FEE", "转让手续费", money("fee")},
+          {"TRADE_TYPE", "转让类型", [](const Ctx& c) { return c.rec["kind"] == 6 ? "4" : "1"; }},
+          {"OPERATE_TYPE", "操作类型", [](const Ctx& c) { return c.rec["kind"] == 1 ? "1" : "3"; }},
+          {"HOLD_TIME", "摘牌时间", opened("time")},
+          {"CLOSE_TIME", "转让时间", own("time")},
+          {"CLEAR_DATE", "结算日期", dayOfOwn()}}},
+        {"report_customerorders_query",
+         {{"TRADE_NO", "单号", own("no")},
+          {"COMMODITY_NAME", "商品", kName},
+          {"BS_FLAG", "方式", own("side")},
+          {"QUANTITY", "数量", own("qty")},
+          {"PRICE", "成交价格", own("price")},
+          {"TRADE_FUNDS", "成交金额",
+           [](const Ctx& c) {
+               return c.rec["price"].get<int64_t>() * c.rec["qty"].get<int64_t>() *
+                      std::stoll(n(c.commodity["CT_S"])) * 100;
+           }},
+          {"TRADE_FEE", "手续费", money("fee")},
+          {"HOLD_TIME", "成交时间", own("time")},
+          {"CLEAR_DATE", "结算日期", dayOfOwn()}}},
+        {"report_customerhold_query",
+         {{"HOLD_NO", "单号", own("id")},
+          {"COMMODITY_NAME", "商品", kName},
+          {"BS_FLAG", "方式", own("side")},
+          {"HOLD_QTY", "持牌量", own("qty")},
+          {"OPEN_PRICE", "持牌价", opened("price")},
+          {"HOLD_PRICE", "当前持有价", opened("price")},
+          {"CLEAR_PRICE", "结算价", [](const Ctx& c) { return Json(std::to_string(c.close)); }},
+          {"DELAY_FEE", "交收滞纳金", fixed(0)},
+          {"HOLD_PL", "持牌盈亏", kFloating},
+          {"HOLD_MARGIN_RATE", "持牌订金比例", kMarginRate},
+          {"HOLD_MARGIN", "冻结订金", kMargin},
+          {"HOLD_TIME", "摘牌时间", opened("time")}}},
+        {"report_customerfundsflow_query",
+         {{"FUND_FLOW", "流水号", own("no")},
+          {"OPR_CODE", "类型", own("kind")},
+          {"AMOUNT", "变动金额", signedAmount},
+          {"BALANCE", "变动后金额", money("balance")},
+          {"VOUCHER_NO", "关联单号", voucherOf},
+          {"CLEAR_DATE", "结算日期", dayOfOwn()},
+          {"CREATE_TIME", "时间", own("time")}}},
+        {"report_customerfundsstat_query",
+         {{"LAST_CAPITAL", "期初权益",
+           [](const Ctx& c) {
+               return c.rec[0]["balance"].get<int64_t>() - c.rec[0]["amount"].get<int64_t>();
+           }},
+          {"CAPITAL", "期末权益", [](const Ctx& c) { return c.rec.back()["balance"]; }},
+          {"CLOSE_PL", "转让盈亏", [](const Ctx& c) { return sumOf(c.rec, {"平仓盈亏"}); }},
+          {"TRADE_FEE", "手续费", [](const Ctx& c) { return -sumOf(c.rec, {"手续费"}); }},
+          {"FUNDIO", "出入金",
+           [](const Ctx& c) {
+               return sumOf(c.rec, {"入金", "出金"});
+           }},
+          {"DELAY_FEE", "交收滞纳金", fixed(0)}}},
+        {"money_iom_query",
+         {{"MID", "流水号", own("no")},
+          {"AM", "金额", money("amount")},
+          {"TT", "方向", [](const Ctx& c) { return c.rec["deposit"] ? "I" : "O"; }},
+          {"TS", "状态", fixed("成功")},
+          {"TD", "操作时间", own("time")}}},
+        {"money_marketfundsinfo_query",
+         {{"FIRMID", "交易账号", fixed(kBob)},
+          {"EQ", "期初权益", money("opening")},
+          {"IOF", "当日出入金",
+           [](const Ctx& c) {
+               return sumOf(c.rec["today"], {"入金", "出金"});
+           }},
+          {"COM", "当前可用金额", [](const Ctx& c) { return cents(c.books["available"]); }},
+          {"UF", "可用资金", [](const Ctx& c) { return cents(c.books["available"]); }}}},
+        {"notice_list_query",
+         {{"TITLE", "公告主题", own("title")},
+          {"TYPE", "公告类型", fixed("1")},
+          {"SEND_TIME", "发布时间", own("time")}}},
     };
-    return rows;
+    return replies;
 }
 }  // namespace titled
 
@@ -423,37 +404,32 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
         {"money_marketfundsinfo_query", {}},
         {"notice_list_query", {{"EFFECTIVE", "1"}}},
     };
-    std::map<std::string, size_t> judged;
-    for (const Titled& field : table()) {
-        auto asked = requests.find(field.reply);
-        Json rows = call(field.reply, asked == requests.end() ? Fields{} : asked->second);
-        for (const auto& row : rows) {
-            // The trading account's row: the banks' rows hold the banks' money.
-            if (field.reply == std::string("money_marketfundsinfo_query") &&
-                row.contains("BANK_ID")) {
+    for (const Asked& reply : table()) {
+        const std::string name = reply.name;
+        auto asked = requests.find(name);
+        size_t judged = 0;
+        for (const auto& row : call(name, asked == requests.end() ? Fields{} : asked->second)) {
+            auto [rec, open] = recordOf(name, row, books);
+            // The trading account's row (the banks' rows hold the banks' money); our notice.
+            if (row.contains("BANK_ID") || (name == "notice_list_query" && rec.is_null())) {
                 continue;
             }
-            auto [rec, open] = recordOf(field.reply, row, books);
-            if (field.reply == std::string("notice_list_query") && rec.is_null()) {
-                continue;
-            }
-            ASSERT_FALSE(rec.is_null()) << field.reply << " row names no record: " << row.dump();
+            ASSERT_FALSE(rec.is_null()) << name << " row names no record: " << row.dump();
             const Ctx c{row, rec, open, books, commodity, liveQuote("AG").sellPrice};
-            const Json holds = field.holds(c);
-            const Json shown = row.value(field.key, Json());
-            ASSERT_TRUE(shown.is_string()) << field.reply << " has no " << field.key;
-            if (holds.is_number()) {
-                EXPECT_EQ(cents(shown), holds.get<int64_t>())
-                    << field.reply << " " << field.key << " " << field.title;
-            } else {
-                EXPECT_EQ(n(shown), n(holds))
-                    << field.reply << " " << field.key << " " << field.title;
+            for (const Titled& field : reply.fields) {
+                const Json holds = field.holds(c);
+                const Json shown = row.value(field.key, Json());
+                ASSERT_TRUE(shown.is_string()) << name << " has no " << field.key;
+                const std::string what = name + " " + field.key + " " + field.title;
+                if (holds.is_number()) {
+                    EXPECT_EQ(cents(shown), holds.get<int64_t>()) << what;
+                } else {
+                    EXPECT_EQ(n(shown), n(holds)) << what;
+                }
             }
-            ++judged[field.reply];
+            ++judged;
         }
-    }
-    // Every reply had rows to judge: the scenario reaches every table.
-    for (const Titled& field : table()) {
-        EXPECT_GT(judged[field.reply], 0u) << field.reply;
+        // The scenario reaches every table.
+        EXPECT_GT(judged, 0u) << name;
     }
 }
