@@ -118,7 +118,8 @@ BookedNumbersOnShow::Shown BookedNumbersOnShow::numberedOnShow() const {
         for (const Label* other : labels) {
             const Rect there = m_driver.visibleRect(other);
             const bool sameRow = std::abs(there.y + there.height / 2 - at.y - at.height / 2) < 4;
-            const bool right = there.x >= at.x + at.width - 2;
+            // A value may start inside its caption's frame; the next caption lies further right.
+            const bool right = there.x > at.x + 1;
             if (sameRow && right && enclosingCell(other) == row &&
                 (!value || there.x < m_driver.visibleRect(value).x)) {
                 value = other;
