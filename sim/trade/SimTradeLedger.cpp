@@ -56,10 +56,10 @@ SimBytes captchaFrame(int64_t code, const std::string& message, const SimBytes& 
     return out;
 }
 
-// A transfer amount: positive whole cents up to ten thousand million.
+// A transfer amount: positive whole cents.
 std::optional<SimCents> transferAmount(const std::string& text) {
     auto cents = simCents(text);
-    if (!cents || *cents <= 0 || *cents > 1000000000000) {
+    if (!cents || *cents <= 0) {
         return std::nullopt;
     }
     return cents;
@@ -116,9 +116,11 @@ void SimTradeLedger::addAccount(const SimTradeAccountSeed& seed) {
 
 void SimTradeLedger::seedAccount(const SimTradeAccountSeed& seed) {
     addAccount(seed);
-    m_state.addFlow(seed.id, "入金", seed.balanceCents, "IO", m_state.now() - 3 * SimClock::kDayMs);
-    m_state.addTransfer({m_state.number(), seed.id, SimTradeCatalogue::banks().front().id, true,
-                         seed.balanceCents, m_state.now() - 3 * SimClock::kDayMs});
+    const int64_t opened = m_state.now() - 3 * SimClock::kDayMs;
+    const int64_t deposit = m_state.number();
+    m_state.addTransfer(
+        {deposit, seed.id, SimTradeCatalogue::banks().front().id, true, seed.balanceCents, opened});
+    m_state.addFlow(seed.id, "入金", seed.balanceCents, "IO", deposit, opened);
     if (seed.id == m_env.accounts.front().id) {
         SimTradeOrders orders(m_state);
         for (const auto& item : m_state.commodities) {
@@ -554,6 +556,9 @@ SimJson SimTradeLedger::transfer(const std::string& account, const SimJson& requ
     if ((type != "I" && type != "O") || !parsed) {
         return simReply(kSimBadRequest, "转账金额或类型错误");
     }
+    if (*parsed > kSimLargestSum) {
+        return simReply(kSimRefused, "转账金额超出范围");
+    }
     const SimCents amount = *parsed;
     if (simText(request, "PWD") != owner.fundPassword) {
         return simReply(kSimBadPassword, "资金密码错误");
@@ -563,8 +568,10 @@ SimJson SimTradeLedger::transfer(const std::string& account, const SimJson& requ
         return simReply(kSimNoFunds, deposit ? "银行余额不足" : "可出金额不足");
     }
     bank->second += deposit ? -amount : amount;
-    m_state.addFlow(account, deposit ? "入金" : "出金", deposit ? amount : -amount, "IO");
-    m_state.addTransfer({m_state.number(), account, bankId, deposit, amount, m_state.now()});
+    const int64_t transferNo = m_state.number();
+    m_state.addTransfer({transferNo, account, bankId, deposit, amount, m_state.now()});
+    m_state.addFlow(account, deposit ? "入金" : "出金", deposit ? amount : -amount, "IO",
+                    transferNo);
     return simReply(0, deposit ? "入金成功" : "出金成功");
 }
 
@@ -786,6 +793,8 @@ SimJson SimTradeLedger::books(const std::string& account) {
                      {"holdings", SimJson::array()},
                      {"orders", SimJson::array()},
                      {"deals", SimJson::array()},
+                     {"flows", SimJson::array()},
+                     {"transfers", SimJson::array()},
                      {"banks", SimJson::object()}};
     for (const auto& [bank, cents] : found->second.bankFunds) {
         books["banks"][bank] = simMoney(cents);
@@ -811,6 +820,10 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                    {"traded", order.traded},
                                    {"status", order.status},
                                    {"price", order.price},
+                                   {"stopLoss", order.stopLoss},
+                                   {"stopProfit", order.stopProfit},
+                                   {"frozenMargin", order.frozenMargin},
+                                   {"frozenFee", order.frozenFee},
                                    {"time", order.time}});
     }
     for (const auto& deal : found->second.deals) {
@@ -823,10 +836,29 @@ SimJson SimTradeLedger::books(const std::string& account) {
                                   {"price", deal.price},
                                   {"kind", deal.kind},
                                   {"time", deal.time},
+                                  {"fee", deal.fee},
+                                  {"profit", deal.profit},
+                                  {"holding", deal.holdingNo},
+                                  {"openDeal", deal.openDealNo},
+                                  {"otherFirm", deal.otherFirm},
                                   {"market", deal.market},
                                   {"placed", deal.placed},
                                   {"level", deal.level},
                                   {"fell", deal.fell}});
+    }
+    for (const auto& flow : found->second.flows) {
+        books["flows"].push_back({{"no", flow.no},
+                                  {"voucher", flow.voucher},
+                                  {"kind", flow.kind},
+                                  {"amount", flow.amount},
+                                  {"balance", flow.balance},
+                                  {"time", flow.time}});
+    }
+    for (const auto& transfer : found->second.transfers) {
+        books["transfers"].push_back({{"no", transfer.id},
+                                      {"deposit", transfer.deposit},
+                                      {"amount", transfer.amount},
+                                      {"time", transfer.time}});
     }
     books["session"] = liveSession(account);
     books["live"] = !books["session"].get<std::string>().empty();

@@ -112,9 +112,9 @@ public:
     std::optional<double> balance(const std::string& account);
     std::optional<double> bankFunds(const std::string& account, const std::string& bankId);
     // The account's books for tests that run the simulator as a process: money (balance,
-    // available, margin, banks) as texts of the protocol, holdings with lots left, every order
-    // and deal, whether it has a live session and its id ("session", empty when none). Null for
-    // an unknown account.
+    // available, margin, banks) as texts of the protocol, holdings with lots left, every order,
+    // deal, fund flow and transfer (money in cents, prices in units), whether it has a live
+    // session and its id ("session", empty when none). Null for an unknown account.
     SimJson books(const std::string& account);
     // The open listings of a commodity's side, every firm's, in the order and with the fields of
     // the book query's rows.

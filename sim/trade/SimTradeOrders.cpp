@@ -16,14 +16,29 @@ const char* const kNoLivePrice = "暂无行情";
 // The refusals of a price off the grid: quote-mode prices move by ticks, listings by quote units.
 const char* const kOffTickGrid = "价格不是最小变动价位的整数倍";
 const char* const kOffQuoteUnitGrid = "价格不是最小报价单位的整数倍";
+// A price no account could pay for: told as such, not as a price off the grid.
+const char* const kTooLargePrice = "价格超出范围";
+const char* const kBeyondBand = "价格超出涨跌停板";
 }  // namespace
 
-std::optional<SimUnits> SimTradeOrders::stopOf(const std::string& text,
-                                               const SimTradeCommodity& commodity) const {
+SimPriceText SimTradeOrders::stopOf(const std::string& text,
+                                    const SimTradeCommodity& commodity) const {
     if (text.empty() || simNumber(text) == 0.0) {
-        return SimUnits{0};
+        return {};
     }
-    return simUnits(text, commodity);
+    return simPriceText(text, commodity);
+}
+
+std::string SimTradeOrders::quotePriceRefusal(SimPriceFault fault) {
+    switch (fault) {
+        case SimPriceFault::None:
+            return {};
+        case SimPriceFault::OffGrid:
+            return kOffTickGrid;
+        case SimPriceFault::TooLarge:
+            return kTooLargePrice;
+    }
+    return {};
 }
 
 std::string SimTradeOrders::firmOf(const std::string& account) const {
@@ -46,7 +61,9 @@ std::string SimTradeOrders::parseOrder(const SimJson& request, Parsed& out) cons
         return "委托数量超出范围";
     }
     out.qty = static_cast<int>(*qty);
-    out.price = simUnits(simText(request, "PRICE"), *out.commodity).value_or(0);
+    const SimPriceText price = simPriceText(simText(request, "PRICE"), *out.commodity);
+    out.price = price.units;
+    out.priceFault = price.fault;
     return {};
 }
 
@@ -118,7 +135,11 @@ std::string SimTradeOrders::parseBookOrder(const SimJson& request, Parsed& out) 
 
 std::string SimTradeOrders::checkListingPrice(const Parsed& order) const {
     const SimTradeCommodity& item = *order.commodity;
-    if (order.price <= 0) {
+    // Past every sum booked is past the band of any close.
+    if (order.priceFault == SimPriceFault::TooLarge) {
+        return kBeyondBand;
+    }
+    if (order.priceFault == SimPriceFault::OffGrid) {
         return kOffQuoteUnitGrid;
     }
     auto live = m_state.prices(item);
@@ -127,7 +148,7 @@ std::string SimTradeOrders::checkListingPrice(const Parsed& order) const {
     }
     if (order.price * 100 > live->yesterdayClose * (100 + kLimitPercent) ||
         order.price * 100 < live->yesterdayClose * (100 - kLimitPercent)) {
-        return "价格超出涨跌停板";
+        return kBeyondBand;
     }
     return {};
 }
@@ -180,7 +201,7 @@ void SimTradeOrders::openHolding(const std::string& account, const SimTradeCommo
     deal.settle = 1;
     deal.fee = holding.fee;
     m_state.addDeal(deal);
-    m_state.addFlow(account, "手续费", -holding.fee, "FEE");
+    m_state.addFlow(account, "手续费", -holding.fee, "FEE", holding.dealNo);
 }
 
 void SimTradeOrders::closeLots(SimTradeHolding& holding, int qty, SimUnits price, int kind,
@@ -193,8 +214,8 @@ void SimTradeOrders::closeLots(SimTradeHolding& holding, int qty, SimUnits price
     deal.fee = commodity.fee(price, qty);
     m_state.addDeal(deal);
     holding.qty -= qty;
-    m_state.addFlow(holding.account, "平仓盈亏", deal.profit, "CPL");
-    m_state.addFlow(holding.account, "手续费", -deal.fee, "FEE");
+    m_state.addFlow(holding.account, "平仓盈亏", deal.profit, "CPL", deal.no);
+    m_state.addFlow(holding.account, "手续费", -deal.fee, "FEE", deal.no);
 }
 
 void SimTradeOrders::closeMany(const std::string& account, const std::string& commodity, int side,
@@ -236,8 +257,8 @@ SimJson SimTradeOrders::marketOrder(const std::string& account, const SimJson& r
     const SimUnits fill = SimTradeState::orderPrice(*live, order.side);
     auto ticks = simNumber(simText(request, "DOT_DIFF"));
     const bool priced = !simText(request, "PRICE").empty();
-    if (priced && ticks && order.price == 0) {
-        return simReply(kSimRefused, kOffTickGrid);
+    if (priced && ticks && order.priceFault != SimPriceFault::None) {
+        return simReply(kSimRefused, quotePriceRefusal(order.priceFault));
     }
     if (priced && ticks && *ticks < 0) {
         return simReply(kSimBadRequest, "委托价格或点差错误");
@@ -281,10 +302,12 @@ SimJson SimTradeOrders::conditionalOrder(const std::string& account, const SimJs
         return simReply(kSimRefused, error);
     }
     const SimTradeCommodity& item = *order.commodity;
-    const auto loss = stopOf(simText(request, "STOP_LOSS"), item);
-    const auto profit = stopOf(simText(request, "STOP_PROFIT"), item);
-    if (order.price <= 0 || !loss || !profit) {
-        return simReply(kSimRefused, kOffTickGrid);
+    const SimPriceText loss = stopOf(simText(request, "STOP_LOSS"), item);
+    const SimPriceText profit = stopOf(simText(request, "STOP_PROFIT"), item);
+    // One too large is told before one off the grid: no grid holds it.
+    const SimPriceFault fault = std::max({order.priceFault, loss.fault, profit.fault});
+    if (fault != SimPriceFault::None) {
+        return simReply(kSimRefused, quotePriceRefusal(fault));
     }
     auto live = m_state.prices(item);
     if (!live) {
@@ -304,8 +327,8 @@ SimJson SimTradeOrders::conditionalOrder(const std::string& account, const SimJs
     placed.price = order.price;
     placed.rising = order.price > SimTradeState::orderPrice(*live, order.side);
     placed.qty = order.qty;
-    placed.stopLoss = *loss;
-    placed.stopProfit = *profit;
+    placed.stopLoss = loss.units;
+    placed.stopProfit = profit.units;
     placed.time = m_state.now();
     refreeze(placed);
     m_state.addOrder(placed);
@@ -328,13 +351,14 @@ SimJson SimTradeOrders::setLossProfit(const std::string& account, const SimJson&
         return simReply(kSimNotFound, "持仓单不存在");
     }
     const SimTradeCommodity& item = *m_state.commodity(held->commodity);
-    const auto stopLoss = stopOf(simText(request, "STOP_LOSS"), item);
-    const auto stopProfit = stopOf(simText(request, "STOP_PROFIT"), item);
-    if (!stopLoss || !stopProfit) {
-        return simReply(kSimRefused, kOffTickGrid);
+    const SimPriceText stopLoss = stopOf(simText(request, "STOP_LOSS"), item);
+    const SimPriceText stopProfit = stopOf(simText(request, "STOP_PROFIT"), item);
+    if (const SimPriceFault fault = std::max(stopLoss.fault, stopProfit.fault);
+        fault != SimPriceFault::None) {
+        return simReply(kSimRefused, quotePriceRefusal(fault));
     }
-    const SimUnits loss = *stopLoss;
-    const SimUnits profit = *stopProfit;
+    const SimUnits loss = stopLoss.units;
+    const SimUnits profit = stopProfit.units;
     if (loss == 0 && profit == 0) {
         return simReply(kSimRefused, "请输入止损价或止盈价");
     }

@@ -49,7 +49,8 @@ private:
         const SimTradeCommodity* commodity = nullptr;
         int side = 0;
         int qty = 0;
-        SimUnits price = 0;  // 0 when the request has no valid price
+        SimUnits price = 0;  // 0 when the request has no price the exchange books
+        SimPriceFault priceFault = SimPriceFault::None;
     };
 
     std::string parseOrder(const SimJson& request, Parsed& out) const;
@@ -59,9 +60,10 @@ private:
     std::string parseBookOrder(const SimJson& request, Parsed& out) const;
     std::string checkOpen(const std::string& account, const Parsed& order) const;
     std::string checkListingPrice(const Parsed& order) const;
-    // A stop price text in units: 0 for none (empty or zero), nothing when off the price grid.
-    std::optional<SimUnits> stopOf(const std::string& text,
-                                   const SimTradeCommodity& commodity) const;
+    // A stop price text in units: 0 for none (empty or zero).
+    SimPriceText stopOf(const std::string& text, const SimTradeCommodity& commodity) const;
+    // The refusal of a quote-mode price read with `fault`, empty for none.
+    static std::string quotePriceRefusal(SimPriceFault fault);
     int heldLots(const std::string& account, const std::string& commodity) const;
     int openOrderLots(const std::string& account, const std::string& commodity) const;
     int freeLots(const std::string& account, const std::string& commodity, int side,

@@ -554,11 +554,11 @@ SimJson SimTradeQueries::flowReport(const std::string& account, const SimJson& r
     for (const SimTradeFundFlow& flow : inRange(m_state.accounts.at(account).flows, request)) {
         sum += flow.amount;
         rows.push_back({{"CLEAR_DATE", num(dayStart(flow.time))},
-                        {"FUND_FLOW", flow.kind},
+                        {"FUND_FLOW", num(flow.no)},
                         {"AMOUNT", simMoney(flow.amount)},
                         {"BALANCE", simMoney(flow.balance)},
                         {"VOUCHER_NO", num(flow.voucher)},
-                        {"OPR_CODE", flow.code},
+                        {"OPR_CODE", flow.kind},
                         {"CREATE_TIME", num(flow.time)}});
     }
     SimJson rep = paged(rows, request, kPageSize);

@@ -1,9 +1,11 @@
 #include "sim/trade/SimTradeRecords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "sim/core/SimClock.h"
 
@@ -192,15 +194,15 @@ int64_t SimTradeState::dayOf(int64_t ms) const {
 }
 
 void SimTradeState::addFlow(const std::string& account, const std::string& kind, SimCents amount,
-                            const std::string& code) {
-    addFlow(account, kind, amount, code, now());
+                            const std::string& code, int64_t voucher) {
+    addFlow(account, kind, amount, code, voucher, now());
 }
 
 void SimTradeState::addFlow(const std::string& account, const std::string& kind, SimCents amount,
-                            const std::string& code, int64_t time) {
+                            const std::string& code, int64_t voucher, int64_t time) {
     auto& owner = accounts.at(account);
     owner.balance += amount;
-    owner.flows.push_back({number(), account, kind, time, amount, owner.balance, code});
+    owner.flows.push_back({number(), voucher, account, kind, time, amount, owner.balance, code});
     SimTradeDay& day = owner.days[dayOf(time)];
     day.flows += amount;
     day.flowsByCode[code] += amount;
@@ -380,23 +382,38 @@ std::string simPrice(SimUnits price, const SimTradeCommodity& commodity) {
     return (price < 0 ? "-" : "") + std::to_string(whole / scale) + "." + fraction;
 }
 
-std::optional<SimUnits> simUnits(const std::string& text, const SimTradeCommodity& commodity) {
+SimPriceText simPriceText(const std::string& text, const SimTradeCommodity& commodity) {
     auto value = simNumber(text);
-    if (!value || *value <= 0 || *value > 1e12) {
-        return std::nullopt;
+    if (!value || *value <= 0) {
+        return {0, SimPriceFault::OffGrid};
     }
     const double units = *value * static_cast<double>(powerOfTen(commodity.def->decimals));
+    if (units * static_cast<double>(commodity.centsPerUnit()) > double(kSimLargestSum)) {
+        return {0, SimPriceFault::TooLarge};
+    }
     const double rounded = std::round(units);
-    if (std::abs(units - rounded) > 1e-6) {
+    if (rounded < 1 || std::abs(units - rounded) > 1e-6) {
+        return {0, SimPriceFault::OffGrid};
+    }
+    return {static_cast<SimUnits>(rounded), SimPriceFault::None};
+}
+
+std::optional<SimUnits> simUnits(const std::string& text, const SimTradeCommodity& commodity) {
+    const SimPriceText read = simPriceText(text, commodity);
+    if (read.fault != SimPriceFault::None) {
         return std::nullopt;
     }
-    return static_cast<SimUnits>(rounded);
+    return read.units;
 }
 
 std::optional<SimCents> simCents(const std::string& text) {
     auto value = simNumber(text);
-    if (!value || std::abs(*value) > 1e12) {
+    if (!value) {
         return std::nullopt;
+    }
+    // Past any sum booked, the cents need not be exact: the caller refuses it as too large.
+    if (std::abs(*value) > double(kSimLargestSum)) {
+        return *value > 0 ? kSimLargestWhole : -kSimLargestWhole;
     }
     const double cents = *value * 100;
     const double rounded = std::round(cents);
@@ -425,23 +442,34 @@ std::optional<double> simNumber(const std::string& text) {
         return std::nullopt;
     }
     char* end = nullptr;
+    errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+    if (end != text.c_str() + text.size()) {
+        return std::nullopt;
+    }
+    // A number too large for a double is still a number: the largest one stands for it.
+    if (errno == ERANGE && std::isinf(value)) {
+        return std::copysign(std::numeric_limits<double>::max(), value);
+    }
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
 std::optional<int64_t> simInteger(const std::string& text) {
-    if (text.empty() || text.size() > 18) {
+    const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() == digits || !std::all_of(text.begin() + digits, text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size()) {
-        return std::nullopt;
+    const size_t first = text.find_first_not_of('0', digits);
+    // Eighteen digits always fit: longer numbers stand at the bound whatever they are.
+    if (first != std::string::npos && text.size() - first > 18) {
+        return text[0] == '-' ? -kSimLargestWhole : kSimLargestWhole;
     }
-    return value;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return std::clamp<int64_t>(value, -kSimLargestWhole, kSimLargestWhole);
 }
 
 SimJson simReply(int code, const std::string& message) {

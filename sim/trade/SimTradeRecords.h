@@ -176,9 +176,12 @@ struct SimTradeDayEnd {
 };
 
 struct SimTradeFundFlow {
+    int64_t no = 0;  // the flow's own number
+    // What it belongs to: the deal of a fee or a closed P&L, the transfer of a deposit or a
+    // withdrawal.
     int64_t voucher = 0;
     std::string account;
-    std::string kind;
+    std::string kind;  // in the customer's words: 入金, 出金, 手续费, 平仓盈亏
     int64_t time = 0;
     SimCents amount = 0;
     SimCents balance = 0;
@@ -302,11 +305,12 @@ struct SimTradeState {
     int64_t dayOf(int64_t ms) const;
     // An exchange day ended since the books were last on a day.
     bool dayEnded() const { return bookDay < today(); }
+    // A flow of the account that belongs to the deal or transfer numbered `voucher`.
     void addFlow(const std::string& account, const std::string& kind, SimCents amount,
-                 const std::string& code);
+                 const std::string& code, int64_t voucher);
     // The same, booked at `time` (ms).
     void addFlow(const std::string& account, const std::string& kind, SimCents amount,
-                 const std::string& code, int64_t time);
+                 const std::string& code, int64_t voucher, int64_t time);
     void addDeal(const SimTradeDeal& deal);
     SimTradeOrder& addOrder(const SimTradeOrder& order);
     void addTransfer(const SimTradeTransfer& transfer);
@@ -335,12 +339,28 @@ private:
 int64_t simRoundDiv(int64_t a, int64_t b);
 std::string simMoney(SimCents cents);
 std::string simPrice(SimUnits price, const SimTradeCommodity& commodity);
-// A price text in the commodity's units; nothing unless it is a positive whole number of ticks.
+// The most money the exchange books in one sum, in cents: the largest transfer, and the largest
+// value of one lot, so that no sum of an account's books overflows.
+inline constexpr SimCents kSimLargestSum = 1000000000000;
+// Whole numbers of a request beyond this stand for it: a page, a time or a record number past
+// every one the exchange has, never a number taken as none.
+inline constexpr int64_t kSimLargestWhole = 1000000000000000;
+enum class SimPriceFault { None, OffGrid, TooLarge };
+// A price text read in a commodity's units: too large when one lot at it is worth more than
+// kSimLargestSum, off the grid unless it is a positive whole number of ticks.
+struct SimPriceText {
+    SimUnits units = 0;
+    SimPriceFault fault = SimPriceFault::None;
+};
+SimPriceText simPriceText(const std::string& text, const SimTradeCommodity& commodity);
+// The same, nothing unless it is a price the exchange books.
 std::optional<SimUnits> simUnits(const std::string& text, const SimTradeCommodity& commodity);
-// An amount text in cents; nothing unless it is a whole number of cents.
+// An amount text in cents; nothing unless it is a whole number of cents. Its size is the
+// caller's to judge.
 std::optional<SimCents> simCents(const std::string& text);
 std::string simText(const SimJson& request, const char* key);
 // The decimal value of a request text; empty when it is not a number.
 std::optional<double> simNumber(const std::string& text);
+// A whole number text, beyond ±kSimLargestWhole read as that bound; nothing when it is not one.
 std::optional<int64_t> simInteger(const std::string& text);
 SimJson simReply(int code, const std::string& message);

@@ -307,6 +307,7 @@ void ScreenExerciser::afterEvent(bool confirming) {
     m_accounts.check();
     m_gapDay.check();
     m_lists.check();
+    m_numbers.check();
     for (const auto& refused : m_rangeHolds.check()) {
         violation(refused);
     }
@@ -1237,6 +1238,7 @@ void ScreenExerciser::restartTheExchange() {
     m_sentShown.exchangeRestarted();
     m_orderCommodities.exchangeRestarted();
     m_accounts.exchangeRestarted();
+    m_numbers.restarted();
     m_rangeHolds.exchangeRestarted();
     m_restartedNow = true;
     // The client read nothing while the restart held its thread: what the new exchange answered

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AccountOnShow.h"
+#include "BookedNumbersOnShow.h"
 #include "ChoiceOnReturn.h"
 #include "ConfirmationLedger.h"
 #include "DayTurnRaces.h"
@@ -287,6 +288,9 @@ private:
         exchange,
         {[this] { return topScreen(); }, [this](const std::string& what) { violation(what); },
          [this](const std::string& line) { m_journal->add(line); }}};
+    // Every record number a query or report row shows is one of the account's books.
+    BookedNumbersOnShow m_numbers{driver, exchange,
+                                  [this](const std::string& what) { violation(what); }};
     PickSurvives m_picks{
         {driver, screen, exchange,
          [this](View* view, const std::string& what) { return tapView(view, what); },

@@ -47,6 +47,12 @@ TEST_F(TradeFundsTest, shouldMoveMoneyBetweenBankAndAccountWithTheFundPassword) 
         0);
     EXPECT_NE(bob.session("/funds", "money_transfer", transfer("I", "-5", kFundPassword)).retcode(),
               0);
+    for (const char* huge : {"10000000000.01", "1e400", "99999999999999999999"}) {
+        EXPECT_EQ(bob.session("/funds", "money_transfer", transfer("O", huge, kFundPassword))
+                      .rep()["message"],
+                  "转账金额超出范围")
+            << huge;
+    }
     EXPECT_NE(
         bob.session("/funds", "money_transfer", transfer("I", "1.234", kFundPassword)).retcode(),
         0);

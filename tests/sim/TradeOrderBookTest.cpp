@@ -132,6 +132,15 @@ TEST_F(TradeOrderBookTest, shouldRefuseListingsOffTheTickOrBeyondTheLimits) {
         alice.session("/trade", "order_list", listing("2", std::to_string(base * 12 / 10), "1"))
             .rep()["message"],
         "价格超出涨跌停板");
+    // A price no account could hold is beyond the band, not off the grid nor taken as none.
+    for (const char* huge : {"1234567890123", "99999999999999999999", "1234567890123.5"}) {
+        EXPECT_EQ(alice.session("/trade", "order_list", listing("2", huge, "1")).rep()["message"],
+                  "价格超出涨跌停板")
+            << huge;
+        EXPECT_EQ(alice.session("/trade", "order_mp", delisting("1", huge, "1")).rep()["message"],
+                  "价格超出涨跌停板")
+            << huge;
+    }
     Fields quoteMode = listing("2", std::to_string(base), "1");
     quoteMode[1] = {"COMMODITY_ID", "AG"};
     EXPECT_NE(alice.session("/trade", "order_list", quoteMode).retcode(), 0);

@@ -171,6 +171,33 @@ TEST_F(TradeOrderTest, shouldRefuseEveryPriceOffTheTickGridWithOneText) {
     EXPECT_TRUE(bob.session("/trade", "my_order_query", {}).records().empty());
 }
 
+// A price whose lot is worth more than any sum the exchange books is refused as too large, before
+// the grid and the funds are looked at, and changes nothing.
+TEST_F(TradeOrderTest, shouldRefuseAPriceTooLargeForAnyAccountAsTooLarge) {
+    TradeClient bob = loggedIn(kBob);
+    ASSERT_EQ(bob.session("/trade", "order_s", marketOrder("1", "1", "1")).retcode(), 0);
+    const std::string id = details(bob)[0]["H_ID"];
+    const std::string on = std::to_string(agQuote().buyPrice - 50);
+    for (const char* huge : {"1234567890123", "123456789012", "1234567890123.5"}) {
+        const struct {
+            const char* name;
+            Fields fields;
+        } cases[] = {
+            {"order_s", marketOrder("1", "1", "1", huge, "5")},
+            {"order_x", conditional("1", huge, "1")},
+            {"order_x", conditional("1", on, "1", "0", huge)},
+            {"set_loss_profit",
+             {{"H_ID", id}, {"COMMODITY_ID", "AG"}, {"STOP_LOSS", "0"}, {"STOP_PROFIT", huge}}},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(bob.session("/trade", c.name, c.fields).rep()["message"], "价格超出范围")
+                << c.name << " " << huge;
+        }
+    }
+    EXPECT_EQ(details(bob)[0]["STOP_PROFIT"], "0");
+    EXPECT_TRUE(bob.session("/trade", "my_order_query", {}).records().empty());
+}
+
 TEST_F(TradeOrderTest, shouldFillAConditionalOrderWhenThePriceReachesIt) {
     TradeClient bob = loggedIn(kBob);
     const int64_t buy = agQuote().buyPrice;
@@ -392,8 +419,7 @@ TEST_F(TradeOrderTest, shouldCloseAtAStopWithNoRequestComing) {
     const size_t before = server().ledger().dealsHeld();
     movePrice("AG", -25);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server().ledger().dealsHeld() == before &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (server().ledger().dealsHeld() == before && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(server().ledger().dealsHeld(), before + 1);

@@ -40,6 +40,10 @@ TEST_F(TradeQueryTest, shouldPageDealsInTheServersPageSize) {
               std::stoll(second.records()[0]["TR_N"].get<std::string>()));
     Reply past = m_bob->session("/trade", "tradequery", {{"STARTNUM", "26"}});
     EXPECT_TRUE(past.records().empty());
+    // A number too long for any record is past them all, never taken as none.
+    const std::string huge = "99999999999999999999";
+    EXPECT_TRUE(m_bob->session("/trade", "tradequery", {{"STARTNUM", huge}}).records().empty());
+    EXPECT_EQ(ttl(m_bob->session("/trade", "tradequery", {{"LAST_TRADE_ID", huge}})), "0");
     const std::string last = first.records()[2]["TR_N"];
     Reply after = m_bob->session("/trade", "tradequery", {{"LAST_TRADE_ID", last}});
     EXPECT_EQ(ttl(after), "2");
@@ -72,8 +76,8 @@ TEST_F(TradeQueryTest, shouldPageReportsAndCarryTotalsOverEveryRow) {
     const double equity = std::stod(statement.records()[1]["CAPITAL"].get<std::string>()) +
                           std::stod(statement.records()[1]["HOLD_PL"].get<std::string>());
     const double margin = std::stod(statement.records()[1]["MARGIN"].get<std::string>());
-    EXPECT_NEAR(std::stod(statement.records()[1]["RISK_RATE"].get<std::string>()),
-                equity / margin, 0.0001);
+    EXPECT_NEAR(std::stod(statement.records()[1]["RISK_RATE"].get<std::string>()), equity / margin,
+                0.0001);
 }
 
 TEST_F(TradeQueryTest, shouldSelectReportRowsByWholeDays) {
@@ -86,6 +90,13 @@ TEST_F(TradeQueryTest, shouldSelectReportRowsByWholeDays) {
     Reply before = m_bob->session("/notice", "report_customerfundsflow_query",
                                   reportPage("1", "0", yesterday));
     EXPECT_EQ(ttl(before), "1");
+    const std::string huge = "99999999999999999999";
+    EXPECT_EQ(ttl(m_bob->session("/notice", "report_customerfundsflow_query",
+                                 reportPage("1", huge, huge))),
+              "0");
+    EXPECT_EQ(ttl(m_bob->session("/notice", "report_customerfundsflow_query",
+                                 reportPage("1", today, huge))),
+              "25");
 }
 
 TEST_F(TradeQueryTest, shouldAnswerReportsOnlyOnTheNoticeLink) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "QueryScreenTest.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/ui/Button.h"
@@ -417,6 +419,35 @@ TEST_F(ReportTest, shouldShowARowsDetailAndGoBackToTheList) {
     driver.settle();
     EXPECT_EQ(detail.frame().x, detail.frame().width);
     EXPECT_EQ(list.frame().x, 0);
+}
+
+// A funds flow's panel reads as its titles say: its own number, its kind in words, and the deal
+// or transfer it belongs to.
+TEST_F(ReportTest, shouldShowAFlowsNumberKindAndTheRecordItBelongsTo) {
+    bookThreeDays();
+    ASSERT_TRUE(openReports());
+    ASSERT_TRUE(report(3, simDay(-2), simDay()));
+    const SimJson books = tradeServer().ledger().books(loggedIn.account);
+    PXJYBaoBiaoMingXiList& list = *screen->baoBiaoMingXiList();
+    ASSERT_GE(rowsShown(), 2u);
+    ASSERT_TRUE(driver.tapRow(*list.BBtableView(), {1, static_cast<int>(rowsShown()) - 1}));
+    driver.settle();
+    PXJYBaoBiaoMingXiInfo& detail = *screen->baoBiaoMingXiDetail();
+    std::map<std::string, std::string> shown;
+    for (const auto& row : detail.rows()) {
+        shown[row.title] = detail.valueOf(row).text;
+    }
+    const auto booked = [&](const char* list, const std::string& number) {
+        for (const auto& record : books[list]) {
+            if (std::to_string(record["no"].get<int64_t>()) == number) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(booked("flows", shown["流水号:"])) << shown["流水号:"];
+    EXPECT_EQ(shown["类型:"], "手续费");
+    EXPECT_TRUE(booked("deals", shown["关联单号:"])) << shown["关联单号:"];
 }
 
 TEST_F(ReportTest, snapshotsAt568) {
