@@ -2,14 +2,16 @@
 
 #include <string_view>
 
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/RunLoop.h"
 
 bool RequestsEndWithTheirCase::awaitRequests(double seconds) {
-    if (HttpClient::exchangesInFlight() == 0) {
-        return true;
-    }
-    return RunLoop::runUntil([] { return HttpClient::exchangesInFlight() == 0; }, seconds);
+    // Background work between two of its requests has none on its way, and sends again later.
+    const auto ended = [] {
+        return HttpClient::exchangesInFlight() == 0 && GlobalQueue::workUnderWay() == 0;
+    };
+    return ended() || RunLoop::runUntil(ended, seconds);
 }
 
 void RequestsEndWithTheirCase::OnTestStart(const testing::TestInfo&) {

@@ -10,8 +10,9 @@
 // the test main installs the listener, which fails a case that leaves more behind than it met.
 class RequestsEndWithTheirCase : public testing::EmptyTestEventListener {
 public:
-    // Runs the loop until no request is on its way, for at most that many seconds; whether none
-    // is. While the server is still up, so they end by its answers.
+    // Runs the loop until no request is on its way and no background work that sends them is under
+    // way, for at most that many seconds; whether none is. While the server is still up, so they
+    // end by its answers.
     static bool awaitRequests(double seconds = 10);
 
     void OnTestStart(const testing::TestInfo& test) override;

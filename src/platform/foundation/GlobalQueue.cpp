@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 #include "platform/pace/PacedTime.h"
@@ -11,6 +12,7 @@ namespace {
 // Whether the calling thread runs the pool's work, and the hand-over of the answer it holds.
 thread_local bool t_inWork = false;
 thread_local std::shared_ptr<PacedTime::Travel> t_handOver;
+std::atomic<int> s_underWay{0};
 
 }  // namespace
 
@@ -23,13 +25,19 @@ void GlobalQueue::post(std::function<void()> work) {
     // Time stands still from the post: a worker slow to start on a loaded machine would
     // otherwise let a timer overtake the request the work is about to make.
     auto start = std::make_shared<PacedTime::Travel>();
+    ++s_underWay;
     QThreadPool::globalInstance()->start([work = std::move(work), start]() mutable {
         t_inWork = true;
         t_handOver = std::move(start);
         work();
         t_inWork = false;
         t_handOver.reset();
+        --s_underWay;
     });
+}
+
+int GlobalQueue::workUnderWay() {
+    return s_underWay.load();
 }
 
 void GlobalQueue::answerInHand() {

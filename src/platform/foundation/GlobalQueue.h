@@ -13,6 +13,9 @@
 class GlobalQueue {
 public:
     static void post(std::function<void()> work);
+    // Work posted and not yet ended: between two of its requests it has none on its way, yet it
+    // will send again.
+    static int workUnderWay();
 
     // For the HTTP client, on the calling thread: the work received an answer, or it waits for
     // another (the exchange counts itself, and a held one lets time run). Nothing off the pool's

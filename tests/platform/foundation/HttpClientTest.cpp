@@ -24,6 +24,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/pace/PacedTime.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RequestsEndWithTheirCase.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -409,6 +410,22 @@ TEST_F(HttpClientTest, shouldTimeOutSynchronouslyOnAWorkerThread) {
     });
     ASSERT_TRUE(RunLoop::runUntil([&] { return answer.has_value(); }, kDeadline));
     EXPECT_EQ(answer->error, UrlError::TimedOut);
+}
+
+// A case ends with its requests: a worker between two of its requests has none on its way.
+TEST_F(HttpClientTest, shouldAwaitAWorkerBetweenItsRequestsAtTheEndOfACase) {
+    std::atomic<int> answered{0};
+    HttpRequest request = get("/hello");
+    GlobalQueue::post([&, request] {
+        HttpClient::sendSynchronously(request);
+        ++answered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        HttpClient::sendSynchronously(request);
+        ++answered;
+    });
+    ASSERT_TRUE(RunLoop::runUntil([&] { return answered == 1; }, kDeadline));
+    ASSERT_TRUE(RequestsEndWithTheirCase::awaitRequests());
+    EXPECT_EQ(answered, 2);
 }
 
 TEST_F(HttpClientTest, shouldEndSynchronousSendsUntilTheyAreAllowedAgain) {
