@@ -60,14 +60,6 @@ std::string numberText(const nlohmann::json& value) {
                                      : std::string();
 }
 
-const TableViewCell* cellOf(const View* view) {
-    for (const View* up = view; up; up = up->superview()) {
-        if (const auto* cell = dynamic_cast<const TableViewCell*>(up)) {
-            return cell;
-        }
-    }
-    return nullptr;
-}
 }  // namespace
 
 AccountOnShow::AccountOnShow(ScreenDriver& driver, SimProcess& exchange, Hands hands)
@@ -448,14 +440,14 @@ std::set<std::string> AccountOnShow::numbersOnShow() const {
             continue;
         }
         const Rect at = m_driver.visibleRect(label);
-        const TableViewCell* cell = cellOf(label);
+        const TableViewCell* cell = ScreenDriver::cellAround(label);
         bool first = cell != nullptr;
         bool captioned = false;
         for (const Label* other : labels) {
             const Rect there = m_driver.visibleRect(other);
             const bool sameRow = std::abs(there.y + there.height / 2 - at.y - at.height / 2) < 4;
             const bool left = there.x + there.width <= at.x + 2;
-            first = first && !(left && cellOf(other) == cell);
+            first = first && !(left && ScreenDriver::cellAround(other) == cell);
             captioned = captioned ||
                         (sameRow && left && other->text().find("号") != std::string::npos);
         }

@@ -34,15 +34,6 @@ std::string bare(const std::string& caption) {
     return out;
 }
 
-const TableViewCell* enclosingCell(const View* view) {
-    for (const View* up = view; up; up = up->superview()) {
-        if (const auto* cell = dynamic_cast<const TableViewCell*>(up)) {
-            return cell;
-        }
-    }
-    return nullptr;
-}
-
 bool numbered(const std::string& caption) {
     return caption.ends_with("单号") || caption.ends_with("流水号");
 }
@@ -109,7 +100,7 @@ BookedNumbersOnShow::Shown BookedNumbersOnShow::numberedOnShow() const {
     for (const Label* caption : labels) {
         const std::string title = bare(caption->text());
         // Rows of lists and detail panels, not a form's captions.
-        const TableViewCell* row = enclosingCell(caption);
+        const TableViewCell* row = ScreenDriver::cellAround(caption);
         if ((!numbered(title) && title != "类型") || !row) {
             continue;
         }
@@ -120,7 +111,7 @@ BookedNumbersOnShow::Shown BookedNumbersOnShow::numberedOnShow() const {
             const bool sameRow = std::abs(there.y + there.height / 2 - at.y - at.height / 2) < 4;
             // A value may start inside its caption's frame; the next caption lies further right.
             const bool right = there.x > at.x + 1;
-            if (sameRow && right && enclosingCell(other) == row &&
+            if (sameRow && right && ScreenDriver::cellAround(other) == row &&
                 (!value || there.x < m_driver.visibleRect(value).x)) {
                 value = other;
             }

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -87,6 +88,15 @@ std::string ScreenDriver::textOf(const View* view) {
         return field->text().empty() ? field->placeholder() : field->text();
     }
     return {};
+}
+
+TableViewCell* ScreenDriver::cellAround(const View* view) {
+    for (const View* up = view; up; up = up->superview()) {
+        if (auto* cell = dynamic_cast<const TableViewCell*>(up)) {
+            return const_cast<TableViewCell*>(cell);
+        }
+    }
+    return nullptr;
 }
 
 std::vector<View*> ScreenDriver::viewsWithText(const std::string& text) const {

@@ -21,6 +21,7 @@
 class AlertView;
 class Screen;
 class TableView;
+class TableViewCell;
 class View;
 class Window;
 
@@ -65,6 +66,8 @@ public:
     }
     // The text a view shows, empty for views without text.
     static std::string textOf(const View* view);
+    // The table row a view stands in, or none.
+    static TableViewCell* cellAround(const View* view);
     // All the texts visible on screen, back to front.
     std::vector<std::string> visibleTexts() const;
 
