@@ -347,17 +347,17 @@ const std::vector<Asked>& table() {
           {"FN", "账号名称", [](const Ctx&) { return registeredName(); }},
           {"C_STA", "账号状态", fixed("N")},
           {"IB", "期初权益", money("opening")},
-          {"EQT", "当前权益 (EQT + 浮动盈亏)", [](const Ctx& c) { return cents(c.books["balance"]); }},
+          {"EQT", "当前权益, less floating",
+           [](const Ctx& c) { return cents(c.books["balance"]); }},
           {"PL", "当日盈亏合计", [](const Ctx& c) { return dealsToday(c, "profit"); }},
           {"FEE", "当日手续费合计", [](const Ctx& c) { return dealsToday(c, "fee"); }},
           {"RM", "已交订金", [](const Ctx& c) { return cents(c.books["margin"]); }},
           {"CD", "上日交收滞纳金", fixed(0)},
           {"OR_F_M", "冻结订金", [](const Ctx& c) { return frozen(c, "frozenMargin"); }},
           {"OR_F_F", "冻结手续费", [](const Ctx& c) { return frozen(c, "frozenFee"); }},
-          {"OT_F", "可用资金 (权益 - OT_F)",
+          {"OT_F", "可用资金, as equity less it",
            [](const Ctx& c) {
-               return cents(c.books["margin"]) + frozen(c, "frozenMargin") +
-                      frozen(c, "frozenFee");
+               return cents(c.books["margin"]) + frozen(c, "frozenMargin") + frozen(c, "frozenFee");
            }},
           {"IOF", "当日出入金",
            [](const Ctx& c) {
@@ -390,9 +390,9 @@ const std::vector<Asked>& table() {
 }  // namespace titled
 
 // An account over three days: the opening deposit, money in and out, market deals opening and
-// closing lots (some on another device); overnight the market falls through a conditional order and a stop-loss, so that
-// lots are opened by the one and closed by the other (a deal the system makes); then a
-// conditional order dealt with its stop, one waiting.
+// closing lots (some on another device); overnight the market falls through a conditional order and
+// a stop-loss, so that lots are opened by the one and closed by the other (a deal the system
+// makes); then a conditional order dealt with its stop, one waiting.
 class TradeTitledFieldsTest : public TradeSimTest {
 protected:
     void SetUp() override {
@@ -400,8 +400,15 @@ protected:
         m_bob = std::make_unique<TradeClient>(loggedIn(kBob));
         transfer("I", "1000.50");
         order("order_s", market("1", "1", "2"));
-        const std::string held = titled::n(call("holding_detail_query", {})[0]["H_ID"]);
-        setStopLoss(held, liveQuote("AG").sellPrice - 200);
+        const Json held = call("holding_detail_query", {})[0];
+        ASSERT_EQ(m_bob
+                      ->session("/trade", "set_loss_profit",
+                                {{"H_ID", titled::n(held["H_ID"])},
+                                 {"COMMODITY_ID", "AG"},
+                                 {"STOP_LOSS", std::to_string(liveQuote("AG").sellPrice - 200)},
+                                 {"STOP_PROFIT", "0"}})
+                      .retcode(),
+                  0);
         order("order_x", conditional(liveQuote("AG").buyPrice - 50, "0"));
         order("order_s", market("2", "2", "1"));
         toTheExchangeMidnight(60000);
@@ -434,12 +441,6 @@ protected:
         Reply reply = m_bob->session("/trade", name, fields);
         ASSERT_EQ(reply.retcode(), 0) << name << " " << reply.body;
     }
-    void setStopLoss(const std::string& holding, int64_t price) {
-        order("set_loss_profit", {{"H_ID", holding},
-                                  {"COMMODITY_ID", "AG"},
-                                  {"STOP_LOSS", std::to_string(price)},
-                                  {"STOP_PROFIT", "0"}});
-    }
     void transfer(const std::string& type, const std::string& amount) {
         Reply reply = m_bob->session(
             "/funds", "money_transfer",
@@ -454,8 +455,7 @@ protected:
         fields.insert(fields.end(), {{"STARTNUM", ""}, {"RECCNT", ""}});
         const Reply reply = m_bob->session(link, name, fields);
         // A reply of one record carries its fields in REP itself.
-        return reply.rep().contains("RESULTLIST") ? reply.records()
-                                                  : Json::array({reply.rep()});
+        return reply.rep().contains("RESULTLIST") ? reply.records() : Json::array({reply.rep()});
     }
 
     // The record of the books a row names, and the deal that opened its lots.
@@ -552,7 +552,12 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
                 continue;
             }
             ASSERT_FALSE(rec.is_null()) << name << " row names no record: " << row.dump();
-            const Ctx c{row,      rec, open, books, commodity, liveQuote("AG").sellPrice,
+            const Ctx c{row,
+                        rec,
+                        open,
+                        books,
+                        commodity,
+                        liveQuote("AG").sellPrice,
                         m_exchange->market().nowMs()};
             for (const Titled& field : reply.fields) {
                 const Json holds = field.holds(c);
