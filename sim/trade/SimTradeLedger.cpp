@@ -856,6 +856,7 @@ SimJson SimTradeLedger::books(const std::string& account) {
     }
     for (const auto& transfer : found->second.transfers) {
         books["transfers"].push_back({{"no", transfer.id},
+                                      {"bank", transfer.bankId},
                                       {"deposit", transfer.deposit},
                                       {"amount", transfer.amount},
                                       {"time", transfer.time}});

@@ -596,8 +596,10 @@ bool SimTradeOrders::closeElsewhere(const std::string& account, int64_t holdingI
         return false;
     }
     const int side = held->side;
+    const std::string counterparty = held->otherFirm;
     closeMany(account, item->code(), side, held->qty - held->frozen, holdingId, false,
-              SimTradeState::orderPrice(*live, 3 - side), kMarketDeal, m_state.number(), "");
+              SimTradeState::orderPrice(*live, 3 - side), kMarketDeal, m_state.number(),
+              counterparty);
     return true;
 }
 
@@ -627,7 +629,7 @@ void SimTradeOrders::seedHolding(const std::string& account, const std::string& 
     auto live = item ? m_state.prices(*item) : std::nullopt;
     if (live) {
         openHolding(account, *item, side, qty, SimTradeState::orderPrice(*live, side), kMarketDeal,
-                    m_state.number(), "");
+                    m_state.number(), firmOf(account));
     }
 }
 
@@ -724,7 +726,8 @@ void SimTradeOrders::closeAtStop(SimTradeHolding& held, const SimTradePrices& li
     const bool lossReached =
         held.stopLoss > 0 && (bought ? market <= held.stopLoss : market >= held.stopLoss);
     if (lots > 0) {
-        closeLots(held, lots, market, kSystemDeal, m_state.number(), "");
+        // Closed against the firm the lots were dealt with.
+        closeLots(held, lots, market, kSystemDeal, m_state.number(), held.otherFirm);
         markTriggered(held.account, market, held.stopsTime,
                       lossReached ? held.stopLoss : held.stopProfit, lossReached == bought);
     }

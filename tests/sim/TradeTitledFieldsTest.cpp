@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "sim/TradeSimFixture.h"
+#include "sim/trade/SimTradeCatalogue.h"
 
 // Every field a query or report screen titles, against the exchange's own books: the same table
 // as docs/trading-protocol.md's "What each titled field holds". Named, for the unity build.
@@ -46,9 +48,11 @@ struct Ctx {
     const Json& books;
     const Json& commodity;  // the commodity query's record of the row's commodity
     int64_t close = 0;      // the live price a bought lot closes at
+    int64_t now = 0;        // the exchange's clock (ms)
 };
 
-// A text is compared as it stands, a number as an amount in cents; null is not judged.
+// A text is compared as it stands, a number as an amount in cents; null is not judged (a past
+// day's figures at its close, which the books do not keep).
 using Holds = std::function<Json(const Ctx&)>;
 
 struct Titled {
@@ -73,6 +77,86 @@ int64_t sumOf(const Json& flows, const std::set<std::string>& kinds) {
         sum += kinds.contains(flow["kind"]) ? flow["amount"].get<int64_t>() : 0;
     }
     return sum;
+}
+
+bool isToday(const Ctx& c, const Json& ms) {
+    return dayOf(ms) == dayOf(Json(c.now));
+}
+
+// A sum over today's deals of `key` (fee or profit).
+int64_t dealsToday(const Ctx& c, const char* key) {
+    int64_t sum = 0;
+    for (const auto& deal : c.books["deals"]) {
+        sum += isToday(c, deal["time"]) ? deal[key].get<int64_t>() : 0;
+    }
+    return sum;
+}
+
+// What the open orders hold frozen (`frozenMargin` or `frozenFee`).
+int64_t frozen(const Ctx& c, const char* key) {
+    int64_t sum = 0;
+    for (const auto& order : c.books["orders"]) {
+        sum += order[key].get<int64_t>();
+    }
+    return sum;
+}
+
+// The lots held now valued at the live close, from the prices of the deals that opened them.
+int64_t floatingNow(const Ctx& c) {
+    int64_t sum = 0;
+    for (const auto& held : c.books["holdings"]) {
+        for (const auto& deal : c.books["deals"]) {
+            const bool opened = deal["holding"] == held["id"] && deal["settle"] == 1;
+            sum += opened ? floatingOf(c, deal["price"], held["qty"]) : 0;
+        }
+    }
+    return sum;
+}
+
+// The account's seed in the exchange's register.
+SimTradeAccountSeed registered() {
+    for (const auto& env : SimTradeCatalogue::standard()) {
+        for (const auto& seed : env.accounts) {
+            if (seed.id == kBob) {
+                return seed;
+            }
+        }
+    }
+    return {};
+}
+Json registeredName() {
+    return registered().name;
+}
+// Every deal of a quote-mode account is made with its member firm, a stop's close too.
+Json registeredFirm() {
+    return registered().firmId;
+}
+
+Json bankName(const std::string& id) {
+    for (const auto& bank : SimTradeCatalogue::banks()) {
+        if (bank.id == id) {
+            return bank.name;
+        }
+    }
+    return "no bank " + id;
+}
+
+// A statement row's figure at the day's end: judged on today's row, where it is the lots now.
+Holds todays(std::function<Json(const Ctx&)> now) {
+    return [now](const Ctx& c) { return isToday(c, c.rec[0]["time"]) ? now(c) : Json(); };
+}
+
+Json riskRate(const Ctx& c) {
+    const int64_t margin = cents(c.books["margin"]);
+    if (margin == 0) {
+        return "";
+    }
+    const int64_t equity = c.rec.back()["balance"].get<int64_t>() + floatingNow(c);
+    const int64_t rate = std::llround(static_cast<double>(equity) * 10000 / margin);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%lld.%04lld", static_cast<long long>(rate / 10000),
+                  static_cast<long long>(rate % 10000));
+    return text;
 }
 
 // The flow's 关联单号 names a record of the kind its 类型 says, with the flow's own amount.
@@ -144,7 +228,7 @@ const std::vector<Asked>& table() {
           {"COMM", "手续费", money("fee")},
           {"OR_N", "订单号", own("orderNo")},
           {"HL_N", "持牌单号", own("holding")},
-          {"FI_I", "交易对象", own("otherFirm")},
+          {"FI_I", "交易对象", [](const Ctx&) { return registeredFirm(); }},
           {"TI", "成交时间", own("time")}}},
         {"my_order_query",
          {{"OR_N", "单号", own("no")},
@@ -157,7 +241,8 @@ const std::vector<Asked>& table() {
           {"F_MAR", "已交订金", money("frozenMargin")},
           {"F_FEE", "冻结手续费", money("frozenFee")},
           {"O_T", "订单类型", own("kind")},
-          {"STA", "订单状态", own("status")}}},
+          {"STA", "订单状态", own("status")},
+          {"CO_ID", "电话交易员", fixed("")}}},
         {"holding_detail_query",
          {{"H_ID", "单号", own("id")},
           {"CO_I", "商品", own("commodity")},
@@ -171,10 +256,14 @@ const std::vector<Asked>& table() {
           {"FL_P", "实时盈亏", kFloating},
           {"MAR_RATE", "持牌订金比例", kMarginRate},
           {"MAR", "已交订金", kMargin},
-          {"OR_T", "摘牌时间", opened("time")}}},
+          {"OR_T", "摘牌时间", opened("time")},
+          {"CO_ID", "电话交易员", fixed("")}}},
         {"holding_query",
-         {{"QTY", "持牌量", own("qty")},
+         {{"CO_I", "商品", own("commodity")},
+          {"TY", "方式", own("side")},
+          {"QTY", "持牌量", own("qty")},
           {"O_A", "摘牌均价", opened("price")},
+          {"A_H", "持牌均价", opened("price")},
           {"FL_P", "实时盈亏", kFloating},
           {"MAR", "已交订金", kMargin}}},
         {"report_customercloseposition_query",
@@ -239,13 +328,41 @@ const std::vector<Asked>& table() {
            [](const Ctx& c) {
                return sumOf(c.rec, {"入金", "出金"});
            }},
-          {"DELAY_FEE", "交收滞纳金", fixed(0)}}},
+          {"DELAY_FEE", "交收滞纳金", fixed(0)},
+          {"CLEAR_DATE", "结算日期", [](const Ctx& c) { return Json(dayOf(c.rec[0]["time"])); }},
+          {"HOLD_PL", "持牌盈亏", todays([](const Ctx& c) { return floatingNow(c); })},
+          {"MARGIN", "冻结订金", todays([](const Ctx& c) { return cents(c.books["margin"]); })},
+          {"RISK_RATE", "风险率", todays(riskRate)}}},
         {"money_iom_query",
          {{"MID", "流水号", own("no")},
           {"AM", "金额", money("amount")},
           {"TT", "方向", [](const Ctx& c) { return c.rec["deposit"] ? "I" : "O"; }},
+          {"BANK_NAME", "银行", [](const Ctx& c) { return bankName(c.rec["bank"]); }},
           {"TS", "状态", fixed("成功")},
-          {"TD", "操作时间", own("time")}}},
+          {"TD", "操作时间", own("time")},
+          {"REM", "备注",
+           [](const Ctx& c) { return c.rec["deposit"] ? "银行转入" : "转出到银行"; }}}},
+        {"firm_info",
+         {{"FI", "登录账户", fixed(kBob)},
+          {"FN", "账号名称", [](const Ctx&) { return registeredName(); }},
+          {"C_STA", "账号状态", fixed("N")},
+          {"IB", "期初权益", money("opening")},
+          {"EQT", "当前权益, less floating",
+           [](const Ctx& c) { return cents(c.books["balance"]); }},
+          {"PL", "当日盈亏合计", [](const Ctx& c) { return dealsToday(c, "profit"); }},
+          {"FEE", "当日手续费合计", [](const Ctx& c) { return dealsToday(c, "fee"); }},
+          {"RM", "已交订金", [](const Ctx& c) { return cents(c.books["margin"]); }},
+          {"CD", "上日交收滞纳金", fixed(0)},
+          {"OR_F_M", "冻结订金", [](const Ctx& c) { return frozen(c, "frozenMargin"); }},
+          {"OR_F_F", "冻结手续费", [](const Ctx& c) { return frozen(c, "frozenFee"); }},
+          {"OT_F", "可用资金, as equity less it",
+           [](const Ctx& c) {
+               return cents(c.books["margin"]) + frozen(c, "frozenMargin") + frozen(c, "frozenFee");
+           }},
+          {"IOF", "当日出入金",
+           [](const Ctx& c) {
+               return sumOf(c.rec["today"], {"入金", "出金"});
+           }}}},
         {"money_marketfundsinfo_query",
          {{"FIRMID", "交易账号", fixed(kBob)},
           {"EQ", "期初权益", money("opening")},
@@ -258,14 +375,24 @@ const std::vector<Asked>& table() {
         {"notice_list_query",
          {{"TITLE", "公告主题", own("title")},
           {"TYPE", "公告类型", fixed("1")},
-          {"SEND_TIME", "发布时间", own("time")}}},
+          {"PUBLISH", "发布机构", fixed("交易所")},
+          {"SEND_TIME", "发布时间", own("time")},
+          // A valid announcement expires after now.
+          {"EXPIRY_TIME", "失效时间",
+           [](const Ctx& c) {
+               const Json& expiry = c.row["EXPIRY_TIME"];
+               return std::stoll(n(expiry)) > c.now ? expiry : Json("expired");
+           }}}},
+        {"notice_content_query", {{"CONTENT", "公告内容", own("content")}}},
     };
     return replies;
 }
 }  // namespace titled
 
 // An account over three days: the opening deposit, money in and out, market deals opening and
-// closing lots, stops set, a conditional order withdrawn at a day end and one dealt, one waiting.
+// closing lots (some on another device); overnight the market falls through a conditional order and
+// a stop-loss, so that lots are opened by the one and closed by the other (a deal the system
+// makes); then a conditional order dealt with its stop, one waiting.
 class TradeTitledFieldsTest : public TradeSimTest {
 protected:
     void SetUp() override {
@@ -286,6 +413,10 @@ protected:
         order("order_s", market("2", "2", "1"));
         toTheExchangeMidnight(60000);
         transfer("O", "200");
+        // Lots bought and sold on another of the customer's devices.
+        ASSERT_TRUE(server().ledger().holdElsewhere(kBob, "AG", 1, 1));
+        const Json bought = server().ledger().books(kBob)["holdings"].back()["id"];
+        ASSERT_TRUE(server().ledger().closeElsewhere(kBob, bought.get<int64_t>()));
         order("order_s", market("2", "2", "1"));
         const int64_t buy = liveQuote("AG").buyPrice;
         order("order_x", conditional(buy - 30, std::to_string(buy - 300)));
@@ -322,7 +453,9 @@ protected:
                                  : name.starts_with("money_") ? "/funds"
                                                               : "/trade";
         fields.insert(fields.end(), {{"STARTNUM", ""}, {"RECCNT", ""}});
-        return m_bob->session(link, name, fields).records();
+        const Reply reply = m_bob->session(link, name, fields);
+        // A reply of one record carries its fields in REP itself.
+        return reply.rep().contains("RESULTLIST") ? reply.records() : Json::array({reply.rep()});
     }
 
     // The record of the books a row names, and the deal that opened its lots.
@@ -387,11 +520,13 @@ std::pair<Json, Json> TradeTitledFieldsTest::recordOf(const std::string& reply, 
     if (statement) {
         return {flows.empty() ? Json() : flows, nullptr};
     }
-    if (reply == "money_marketfundsinfo_query") {
+    if (reply == "money_marketfundsinfo_query" || reply == "firm_info") {
         return {{{"opening", opening}, {"today", flows}}, nullptr};
     }
     const bool ours = n(row["ID"]) == std::to_string(m_notice);
-    return {ours ? Json{{"title", "交割通知"}, {"time", m_noticeTime}} : Json(), nullptr};
+    return {ours ? Json{{"title", "交割通知"}, {"time", m_noticeTime}, {"content", "<p>交割</p>"}}
+                 : Json(),
+            nullptr};
 }
 
 TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
@@ -403,6 +538,8 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
         {"report_customerhold_query", {{"ST", today}, {"ET", today}}},
         {"money_marketfundsinfo_query", {}},
         {"notice_list_query", {{"EFFECTIVE", "1"}}},
+        {"notice_content_query",
+         {{"NOTICE_ID", std::to_string(m_notice)}, {"TYPE", "1"}, {"EFFECTIVE", "1"}}},
     };
     for (const Asked& reply : table()) {
         const std::string name = reply.name;
@@ -411,13 +548,22 @@ TEST_F(TradeTitledFieldsTest, shouldHoldInEveryTitledFieldWhatItsTitleSays) {
         for (const auto& row : call(name, asked == requests.end() ? Fields{} : asked->second)) {
             auto [rec, open] = recordOf(name, row, books);
             // The trading account's row (the banks' rows hold the banks' money); our notice.
-            if (row.contains("BANK_ID") || (name == "notice_list_query" && rec.is_null())) {
+            if (row.contains("BANK_ID") || (name.starts_with("notice_") && rec.is_null())) {
                 continue;
             }
             ASSERT_FALSE(rec.is_null()) << name << " row names no record: " << row.dump();
-            const Ctx c{row, rec, open, books, commodity, liveQuote("AG").sellPrice};
+            const Ctx c{row,
+                        rec,
+                        open,
+                        books,
+                        commodity,
+                        liveQuote("AG").sellPrice,
+                        m_exchange->market().nowMs()};
             for (const Titled& field : reply.fields) {
                 const Json holds = field.holds(c);
+                if (holds.is_null()) {
+                    continue;
+                }
                 const Json shown = row.value(field.key, Json());
                 ASSERT_TRUE(shown.is_string()) << name << " has no " << field.key;
                 const std::string what = name + " " + field.key + " " + field.title;
