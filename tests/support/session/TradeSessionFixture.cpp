@@ -283,70 +283,60 @@ void TradeSessionFixture::typeOnKeypad(TextField* field, const std::string& digi
     if (!ledger.listForFirm("F002", code, 2, std::stod(price), qty)) {
         return ::testing::AssertionFailure() << "the simulator refused the listing of " << code;
     }
-    const auto& session = tradeModule().PXJYData().tradeSession();
-    const SimJson reply = ledger.handle(SimTradeLink::Trade, "order_mp",
-                                        {{"USER_ID", loggedIn.account},
-                                         {"BUY_SELL", "1"},
-                                         {"COMMODITY_ID", code},
-                                         {"PRICE", price},
-                                         {"QTY", std::to_string(qty)},
-                                         {"SETTLE_BASIS", "1"},
-                                         {"ISLIST", "0"},
-                                         {"CLOSEMODE", "1"},
-                                         {"SESSION_ID", session ? session->JYsessionID : ""}});
-    if (reply.value("retcode", -1) != 0) {
-        return ::testing::AssertionFailure() << reply.dump();
-    }
-    return ::testing::AssertionSuccess();
+    return tradeAtTheExchange("order_mp", {{"BUY_SELL", "1"},
+                                           {"COMMODITY_ID", code},
+                                           {"PRICE", price},
+                                           {"QTY", std::to_string(qty)},
+                                           {"SETTLE_BASIS", "1"},
+                                           {"ISLIST", "0"},
+                                           {"CLOSEMODE", "1"}});
 }
 
 ::testing::AssertionResult TradeSessionFixture::orderAtTheExchange(const std::string& code,
                                                                    const std::string& side,
                                                                    const std::string& qty,
                                                                    const std::string& holding) {
-    const auto& session = tradeModule().PXJYData().tradeSession();
-    const SimJson reply =
-        tradeServer().ledger().handle(SimTradeLink::Trade, "order_s",
-                                      {{"USER_ID", loggedIn.account},
-                                       {"BUY_SELL", side},
-                                       {"COMMODITY_ID", code},
-                                       {"PRICE", ""},
-                                       {"QTY", qty},
-                                       {"SETTLE_BASIS", holding.empty() ? "1" : "2"},
-                                       {"DOT_DIFF", ""},
-                                       {"CLOSEMODE", holding.empty() ? "" : "2"},
-                                       {"HOLDING_ID", holding},
-                                       {"OTHER_ID", ""},
-                                       {"SESSION_ID", session ? session->JYsessionID : ""}});
-    if (reply.value("retcode", -1) != 0) {
-        return ::testing::AssertionFailure() << reply.dump();
-    }
-    return ::testing::AssertionSuccess();
+    return tradeAtTheExchange("order_s", {{"BUY_SELL", side},
+                                          {"COMMODITY_ID", code},
+                                          {"PRICE", ""},
+                                          {"QTY", qty},
+                                          {"SETTLE_BASIS", holding.empty() ? "1" : "2"},
+                                          {"DOT_DIFF", ""},
+                                          {"CLOSEMODE", holding.empty() ? "" : "2"},
+                                          {"HOLDING_ID", holding},
+                                          {"OTHER_ID", ""}});
 }
 
 ::testing::AssertionResult TradeSessionFixture::listAtTheExchange(const std::string& code,
                                                                   const std::string& side,
                                                                   const std::string& price, int qty,
                                                                   int64_t* listing) {
-    SimTradeLedger& ledger = tradeServer().ledger();
+    auto listed = tradeAtTheExchange("order_list", {{"BUY_SELL", side},
+                                                    {"COMMODITY_ID", code},
+                                                    {"PRICE", price},
+                                                    {"QTY", std::to_string(qty)},
+                                                    {"SETTLE_BASIS", "1"},
+                                                    {"CLOSEMODE", "1"},
+                                                    {"HOLDING_ID", ""},
+                                                    {"LIST_ID", ""},
+                                                    {"LIST_PICK", "1"},
+                                                    {"P_F", "2"}});
+    if (listed) {
+        *listing =
+            tradeServer().ledger().books(loggedIn.account)["orders"].back()["no"].get<int64_t>();
+    }
+    return listed;
+}
+
+::testing::AssertionResult TradeSessionFixture::tradeAtTheExchange(const std::string& name,
+                                                                   SimJson request) {
     const auto& session = tradeModule().PXJYData().tradeSession();
-    const SimJson reply = ledger.handle(SimTradeLink::Trade, "order_list",
-                                        {{"USER_ID", loggedIn.account},
-                                         {"BUY_SELL", side},
-                                         {"COMMODITY_ID", code},
-                                         {"PRICE", price},
-                                         {"QTY", std::to_string(qty)},
-                                         {"SETTLE_BASIS", "1"},
-                                         {"CLOSEMODE", "1"},
-                                         {"HOLDING_ID", ""},
-                                         {"LIST_ID", ""},
-                                         {"LIST_PICK", "1"},
-                                         {"P_F", "2"},
-                                         {"SESSION_ID", session ? session->JYsessionID : ""}});
+    request["USER_ID"] = loggedIn.account;
+    request["SESSION_ID"] = session ? session->JYsessionID : "";
+    const SimJson reply = tradeServer().ledger().handle(SimTradeLink::Trade, name, request);
     if (reply.value("retcode", -1) != 0) {
         return ::testing::AssertionFailure() << reply.dump();
     }
-    *listing = ledger.books(loggedIn.account)["orders"].back()["no"].get<int64_t>();
     return ::testing::AssertionSuccess();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/NavigationController.h"
+#include "sim/trade/SimTradeRecords.h"
 #include "support/session/ShellFixture.h"
 
 class PXJYSwitchingAccountView;
@@ -115,6 +116,8 @@ protected:
     TradeSessionAccount loggedIn;
 
 private:
+    // A trading request of the logged-in account, in its session, taken by the exchange's books.
+    ::testing::AssertionResult tradeAtTheExchange(const std::string& name, SimJson request);
     bool chooseLine();
     std::string fetchCaptcha(std::string* uuid);
     bool environmentNeedsCaptcha() const;
